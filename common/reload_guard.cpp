@@ -1,0 +1,79 @@
+#include "common/reload_guard.h"
+
+#include <ctime>
+#include <exception>
+
+#include <sys/stat.h>
+
+#include <boost/filesystem.hpp>
+
+#include "common/log.h"
+#include "platform/native_path.h"
+
+namespace paramtrans {
+namespace {
+
+constexpr const char* kGuard = "loadWithLastWriteTimeChecking";
+
+}  // namespace
+
+std::int64_t getLastWriteTime(const char* path) {
+    return static_cast<std::int64_t>(boost::filesystem::last_write_time(boost::filesystem::path(toNativePath(path))));
+}
+
+std::string timeToString(std::int64_t time) {
+    const std::time_t t = static_cast<std::time_t>(time);
+    std::tm tm {};
+    char buffer[80];
+    if (::localtime_r(&t, &tm) != nullptr && std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm) != 0) {
+        return buffer;
+    }
+    // A time the local-time conversion rejects: its count of seconds, stable for the same time.
+    return std::to_string(time);
+}
+
+bool loadWithLastWriteTimeChecking(const char* path, LoadRecord* record, LoadFunction load_func, void* target) {
+    TeskFilelog::put(kGuard, std::string("start load ") + path);
+
+    struct stat st {};
+    if (::stat(toNativePath(path).c_str(), &st) != 0) {
+        TeskFilelog::put(kGuard, "warning: file is not exist");
+        record->loaded = false;
+        return false;
+    }
+
+    std::string last_write_time;
+    try {
+        last_write_time = timeToString(getLastWriteTime(path));
+    } catch (const std::exception& e) {
+        // The file went away (or became unreadable) after the status query.
+        TeskFilelog::put(kGuard, e.what());
+        TeskFilelog::put(kGuard, "load failed");
+        record->loaded = false;
+        return false;
+    }
+
+    if (record->fileName != path || record->lastWriteTime != last_write_time) record->loaded = false;
+    if (record->loaded) {
+        TeskFilelog::put(kGuard, "file is alerady loaded");
+        return true;
+    }
+
+    try {
+        record->loaded = load_func(path, target);
+    } catch (const std::exception& e) {
+        TeskFilelog::put(kGuard, e.what());
+        record->loaded = false;
+    }
+
+    if (record->loaded) {
+        record->fileName = path;
+        record->lastWriteTime = last_write_time;
+        TeskFilelog::put(kGuard, "load success");
+    } else {
+        TeskFilelog::put(kGuard, "load failed");
+    }
+    return record->loaded;
+}
+
+}  // namespace paramtrans

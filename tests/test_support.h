@@ -1,0 +1,45 @@
+// Helpers shared by the tests: a private temporary folder that is also the
+// current folder, so the log file and saved files never leak between tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + "/" + name
+    std::string file(const std::string& name) const;
+
+private:
+    std::string path_;
+    std::string previousCwd_;
+};
+
+// Test fixture: each test runs in its own TempDir.
+class InTempDir : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+bool fileExists(const std::string& path);
+void makeDir(const std::string& path);
+
+// The lines of DebugMessage/Velmora.log under the current folder, each as
+// "[functionName] message" (the time stamp removed).
+std::vector<std::string> logLines();
+
+}  // namespace testsupport

@@ -12,6 +12,7 @@
 
 #include "common/gb2312.h"
 #include "common/log.h"
+#include "platform/file_io.h"
 #include "platform/native_path.h"
 
 namespace paramtrans {
@@ -32,18 +33,6 @@ std::string parentFolder(const std::string& nativePath) {
     return nativePath.substr(0, slash);
 }
 
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,8 +1,8 @@
 // Our stand-in for the station's logging library: put(logFile, ...) appends one
 // time-stamped line to the log file, sync() makes sure it is all on disk.
 #include "paramtrans/paramtrans.h"
+#include "platform/file_io.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -68,17 +68,6 @@ std::string timeStamp() {
     return out;
 }
 
-void writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // a log that cannot be written is skipped
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-}
 
 }  // namespace
 
@@ -103,7 +92,7 @@ void TeskFilelog::put(const std::string& logFile, const std::string& functionNam
             log.absoluteName = name;
         }
         // One write per line: appends of whole lines from several processes never interleave.
-        writeAll(log.fd, line);
+        paramtrans::writeAll(log.fd, line);  // a log that cannot be written is skipped
     } catch (...) {
         // Logging never fails the caller.
     }

@@ -1,0 +1,22 @@
+#include "platform/file_io.h"
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace paramtrans {
+
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace paramtrans

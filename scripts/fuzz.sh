@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets and runs each for a bounded time (FUZZ_SECONDS,
+# default 60), seeded from the examples and the tests' fixtures. Any finding
+# fails the run; its input is left in build/fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${FUZZ_SECONDS:-60}"
+bash scripts/deps.sh clang-14 libclang-rt-14-dev
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+
+out=build/fuzz
+rm -rf "$out/corpus" "$out/findings"
+mkdir -p "$out/findings"
+
+seed() {  # seed CORPUS FILE-PATTERN...
+  local corpus="$1"; shift
+  mkdir -p "$corpus"
+  find examples tests/fixtures tests/regressions -type f "$@" 2>/dev/null | while read -r f; do
+    cp "$f" "$corpus/$(sha1sum "$f" | cut -c1-16)"
+  done
+}
+seed "$out/corpus/user" -name '*.json' -not -name 'PCB*Settings.json'
+seed "$out/corpus/inspect" -name 'PCBOnlineSettings*.json'
+seed "$out/corpus/learn" -name 'PCBLearnSettings*.json'
+
+run() {  # run TARGET CORPUS DICT
+  local target="$1" corpus="$2" dict="$3"
+  "$out/$target" "$corpus" -dict="$dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$out/findings/$target-" \
+    >"$out/$target.log" 2>&1
+}
+
+status=0
+run fuzz_user_file "$out/corpus/user" fuzz/user_file.dict & p1=$!
+run fuzz_inspect_settings "$out/corpus/inspect" fuzz/settings_file.dict & p2=$!
+run fuzz_learn_settings "$out/corpus/learn" fuzz/settings_file.dict & p3=$!
+for p in $p1 $p2 $p3; do wait "$p" || status=1; done
+
+for t in fuzz_user_file fuzz_inspect_settings fuzz_learn_settings; do
+  execs=$(grep -E 'stat::number_of_executed_units' "$out/$t.log" | awk '{print $2}')
+  echo "$t: ${execs:-?} executions"
+done
+if [ "$status" -ne 0 ] || [ -n "$(ls -A "$out/findings")" ]; then
+  echo "fuzzing found a problem:"
+  ls -l "$out/findings"
+  for t in fuzz_user_file fuzz_inspect_settings fuzz_learn_settings; do tail -n 40 "$out/$t.log"; done
+  exit 1
+fi

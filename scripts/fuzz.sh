@@ -10,14 +10,17 @@ bash scripts/deps.sh clang-14 libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
-out=build/fuzz
+out="$PWD/build/fuzz"
 rm -rf "$out/corpus" "$out/findings"
 mkdir -p "$out/findings"
 
 seed() {  # seed CORPUS FILE-PATTERN...
   local corpus="$1"; shift
   mkdir -p "$corpus"
-  find examples tests/fixtures tests/regressions -type f "$@" 2>/dev/null | while read -r f; do
+  local dirs=()
+  for d in examples tests/fixtures tests/regressions; do [ -d "$d" ] && dirs+=("$d"); done
+  [ ${#dirs[@]} -eq 0 ] && return 0
+  find "${dirs[@]}" -type f "$@" | while read -r f; do
     cp "$f" "$corpus/$(sha1sum "$f" | cut -c1-16)"
   done
 }
@@ -27,19 +30,19 @@ seed "$out/corpus/learn" -name 'PCBLearnSettings*.json'
 
 run() {  # run TARGET CORPUS DICT
   local target="$1" corpus="$2" dict="$3"
-  "$out/$target" "$corpus" -dict="$dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  "$out/fuzz/$target" "$corpus" -dict="$dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$out/findings/$target-" \
     >"$out/$target.log" 2>&1
 }
 
 status=0
-run fuzz_user_file "$out/corpus/user" fuzz/user_file.dict & p1=$!
-run fuzz_inspect_settings "$out/corpus/inspect" fuzz/settings_file.dict & p2=$!
-run fuzz_learn_settings "$out/corpus/learn" fuzz/settings_file.dict & p3=$!
+run fuzz_user_file "$out/corpus/user" "$PWD/fuzz/user_file.dict" & p1=$!
+run fuzz_inspect_settings "$out/corpus/inspect" "$PWD/fuzz/settings_file.dict" & p2=$!
+run fuzz_learn_settings "$out/corpus/learn" "$PWD/fuzz/settings_file.dict" & p3=$!
 for p in $p1 $p2 $p3; do wait "$p" || status=1; done
 
 for t in fuzz_user_file fuzz_inspect_settings fuzz_learn_settings; do
-  execs=$(grep -E 'stat::number_of_executed_units' "$out/$t.log" | awk '{print $2}')
+  execs=$(awk '/stat::number_of_executed_units/ {print $2}' "$out/$t.log")
   echo "$t: ${execs:-?} executions"
 done
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$out/findings")" ]; then

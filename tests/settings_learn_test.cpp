@@ -246,3 +246,11 @@ TEST_F(LearnDocument, LoadsAddUpAndSaveChangesNothing) {
     ASSERT_TRUE(serializeLearnSettings(LearnSettings(), object));
     EXPECT_EQ(dumpJsonText(object), "{}\n");
 }
+
+TEST_F(LearnDocument, DeeplyNestedValuesDoNotCrash) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    LearnSettings s;
+    EXPECT_FALSE(loadText(s, R"({"Etch": {"thinLength": 1}, "Stretching": {"modeOptions": ["a", )" + deep + "]}}"));
+    EXPECT_EQ(s.Etch.thinLength.value, 1.0f);
+    EXPECT_FALSE(s.Stretching.modeOptions.has);
+}

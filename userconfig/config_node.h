@@ -95,7 +95,9 @@ struct ConfigEntry {
 const Json* findChildNode(const Json& parent, const std::string& name);
 
 // Replaces `out` with the node built from `description`; empties it when the
-// description is missing (null pointer or JSON null).
+// description is missing (null pointer or JSON null). `level` is the
+// description's nesting level; beyond kMaxNodeLevel the node is made of the
+// kind named but reads nothing.
 void parseNode(const Json* description, ConfigNodePtr& out, int level = 1);
 
 // Stores the entry's "Enable" into `enable` when it is a JSON boolean;

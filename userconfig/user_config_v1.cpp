@@ -3,6 +3,20 @@
 #include "userconfig/layout_reader.h"
 
 namespace paramtrans {
+namespace {
+
+// The Nick&Prot entries of Line, Pad and SMT: two general limits and the
+// per-size array that shares the entry's key.
+template <class Entry>
+LayoutMember nickProtsEntry(Entry& e) {
+    return layoutEntry("Nick&Prot", e, {
+        {"GeneralNick", &e.GeneralNick},
+        {"GeneralProt", &e.GeneralProt},
+        {"Nick&Prot", &e.NickProts},
+    });
+}
+
+}  // namespace
 
 UserConfigV1 parseUserConfigV1(const Json& document) {
     UserConfigV1 c;
@@ -74,11 +88,7 @@ UserConfigV1 parseUserConfigV1(const Json& document) {
             layoutParameter("Thinkness", general.Thinkness),
         }},
         {"Line", {
-            layoutEntry("Nick&Prot", line.NickProt, {
-                {"GeneralNick", &line.NickProt.GeneralNick},
-                {"GeneralProt", &line.NickProt.GeneralProt},
-                {"Nick&Prot", &line.NickProt.NickProts},
-            }),
+            nickProtsEntry(line.NickProt),
             layoutEntry("Width", line.Width, {
                 {"MinLineWidth", &line.Width.MinLineWidth},
                 {"Widths", &line.Width.Widths},
@@ -100,19 +110,11 @@ UserConfigV1 parseUserConfigV1(const Json& document) {
             layoutParameter("LowFreqWHRatio", pg.LowFreqWHRatio),
         }},
         {"Pad", {
-            layoutEntry("Nick&Prot", pad.NickProt, {
-                {"GeneralNick", &pad.NickProt.GeneralNick},
-                {"GeneralProt", &pad.NickProt.GeneralProt},
-                {"Nick&Prot", &pad.NickProt.NickProts},
-            }),
+            nickProtsEntry(pad.NickProt),
             layoutEntry("Radius", pad.Radius, {{"Radius", &pad.Radius.Radius}}),
         }},
         {"SMT", {
-            layoutEntry("Nick&Prot", smt.NickProt, {
-                {"GeneralNick", &smt.NickProt.GeneralNick},
-                {"GeneralProt", &smt.NickProt.GeneralProt},
-                {"Nick&Prot", &smt.NickProt.NickProts},
-            }),
+            nickProtsEntry(smt.NickProt),
             layoutEntry("Size", smt.Size, {{"Tolerance", &smt.Size.Tolerance}}),
         }},
     };

@@ -31,6 +31,34 @@ TEST(InspectSettingsObject, GetRankValue) {
     EXPECT_EQ(other.getRankValue("critical"), -100);
 }
 
+// A table of many ranks is searched, not scanned: the answers stay those of
+// the rule above, including which of several spellings of a name comes first.
+TEST(InspectSettingsObject, GetRankValueAmongManyRanks) {
+    struct Case {
+        const char* name;
+        int value;
+    };
+    const RankTable names = {{"major", 3}, {"Major", 2}, {"\xc3\x89t\xc3\xa9", 7}, {"none", -100}, {"aB", 5},
+                             {"Ab", 6},    {"x1Y", 9},   {"zeta", 11},                {"Abx", 30},  {"aby", 31},
+                             {"aBcd", 22}, {"abCD", 23}, {"", 40}};
+    const Case cases[] = {
+        {"MAJOR", 2}, {"major", 2},  {"mAJOR", 2}, {"\xc3\x89T\xc3\xa9", 7}, {"\xc3\xa9t\xc3\xa9", -100},
+        {"NONE", -100}, {"majo", -100}, {"majors", -100}, {"ab", 6}, {"AB", 6}, {"X1y", 9}, {"ZETA", 11},
+        {"ABY", 31},  // the first spelling that some name starts with ("Ab") leads nowhere
+        {"ABCD", 22}, {"", 40}, {"pad", -100},
+    };
+    for (const bool many : {false, true}) {
+        InspectSettings s;
+        s.RankOptions = names;
+        if (many) {
+            for (int i = 0; i < 100; ++i) s.RankOptions["pad" + std::to_string(100 + i)] = 1000 + i;
+        }
+        for (const Case& c : cases) {
+            EXPECT_EQ(s.getRankValue(c.name), c.value) << '"' << c.name << "\" among " << s.RankOptions.size();
+        }
+    }
+}
+
 TEST(InspectSettingsObject, Defaults) {
     const InspectSettings s;
     // Set defaults include the false ones.

@@ -1,6 +1,9 @@
 #include "settings/inspect_document.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/json_file.h"
 #include "common/reload_guard.h"
@@ -194,13 +197,30 @@ void writeRankOptions(const S& settings, Json& node) {
     for (const auto& rank : settings.RankOptions) node[rank.first] = rank.second;
 }
 
-// The first name, in byte order, that carries the rank value; null when none does.
-const std::string* rankName(const RankTable& ranks, int value) {
-    for (const auto& rank : ranks) {
-        if (rank.second == value) return &rank.first;
+// Rank value to the first name, in byte order, that carries it: built once
+// per detector, so that writing a criterion per rank does not scan the ranks
+// for each of them.
+class RankNames {
+public:
+    explicit RankNames(const RankTable& ranks) {
+        byValue_.reserve(ranks.size());
+        for (const auto& rank : ranks) byValue_.push_back({rank.second, &rank.first});
+        // Stable: of the names of one value, the first in byte order stays first.
+        std::stable_sort(byValue_.begin(), byValue_.end(),
+                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
     }
-    return nullptr;
-}
+
+    // Null when no name carries the value.
+    const std::string* find(int value) const {
+        const auto it = std::lower_bound(byValue_.begin(), byValue_.end(), value,
+                                         [](const Entry& e, int v) { return e.first < v; });
+        return it != byValue_.end() && it->first == value ? it->second : nullptr;
+    }
+
+private:
+    using Entry = std::pair<int, const std::string*>;
+    std::vector<Entry> byValue_;
+};
 
 // A detector's own keys, then its criteria, stored under rank names in the
 // document and under rank values in memory.
@@ -223,8 +243,10 @@ template <auto Detector, const auto& Table, auto Serialize>
 void writeDetector(const S& settings, Json& node) {
     const auto& detector = settings.*Detector;
     writeFields(detector, node, Table);
+    if (detector.criterions.empty()) return;
+    const RankNames names(settings.RankOptions);
     for (const auto& entry : detector.criterions) {
-        const std::string* name = rankName(settings.RankOptions, entry.first);
+        const std::string* name = names.find(entry.first);
         if (name == nullptr) continue;  // no rank carries this value: not written
         Json& criterion_js = node["criterions"][*name];
         Serialize(entry.second, criterion_js);

@@ -47,7 +47,12 @@ enum class SaveResult { NotOpened, Failed, Saved };
 // the target. NotOpened: no temporary file could be created there.
 SaveResult replaceFile(const std::string& path, const std::string& text) {
     const std::string native = toNativePath(path);
-    if (native.empty() || native.back() == '/' || isDirectory(native)) return SaveResult::NotOpened;
+    if (native.empty() || native.back() == '/') return SaveResult::NotOpened;
+    // One status query serves both: a folder is not replaced, and an existing
+    // file's mode is kept.
+    struct stat st {};
+    const bool exists = ::stat(native.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return SaveResult::NotOpened;
 
     const std::string folder = parentFolder(native);
     const std::string base = native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1);
@@ -56,9 +61,8 @@ SaveResult replaceFile(const std::string& path, const std::string& text) {
     if (fd < 0) return SaveResult::NotOpened;
 
     // A new file gets the mode an ordinary create would give it; an existing one keeps its own.
-    struct stat st {};
     mode_t mode;
-    if (::stat(native.c_str(), &st) == 0) {
+    if (exists) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

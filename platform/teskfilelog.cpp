@@ -3,6 +3,7 @@
 #include "paramtrans/paramtrans.h"
 #include "platform/file_io.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -47,6 +48,17 @@ void makeParentFolders(const std::string& file) {
     }
 }
 
+// The folders are made only when the log is not there yet, not on every open.
+int openForAppend(const std::string& name) {
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    int fd = ::open(name.c_str(), flags, 0666);
+    if (fd < 0 && errno == ENOENT) {
+        makeParentFolders(name);
+        fd = ::open(name.c_str(), flags, 0666);
+    }
+    return fd;
+}
+
 void closeLog(OpenLog& log) {
     if (log.fd >= 0) ::close(log.fd);
     log.fd = -1;
@@ -86,8 +98,7 @@ void TeskFilelog::put(const std::string& logFile, const std::string& functionNam
         OpenLog& log = openLog();
         if (log.fd >= 0 && log.absoluteName != name) closeLog(log);
         if (log.fd < 0) {
-            makeParentFolders(name);
-            log.fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+            log.fd = openForAppend(name);
             if (log.fd < 0) return;
             log.absoluteName = name;
         }

@@ -9,10 +9,20 @@ namespace {
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool equalFolded(const std::string& key, const std::string& loweredName) {
-    if (key.size() != loweredName.size()) return false;
+bool equalFolded(const std::string& key, std::string_view name) {
+    if (key.size() != name.size()) return false;
     for (std::size_t i = 0; i < key.size(); ++i) {
-        if (lowerAscii(key[i]) != loweredName[i]) return false;
+        if (lowerAscii(key[i]) != lowerAscii(name[i])) return false;
+    }
+    return true;
+}
+
+// The kind name as parseNode reads it: upper-cased byte by byte, then equal.
+bool kindIs(const std::string& text, const char* upperName) {
+    const std::string_view name(upperName);
+    if (text.size() != name.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (upperAscii(text[i]) != name[i]) return false;
     }
     return true;
 }
@@ -92,13 +102,11 @@ ArrayNode::ArrayNode(const Json& description, int level) : ArrayNode() {
     valid = true;
 }
 
-const Json* findChildNode(const Json& parent, const std::string& name) {
+const Json* findChildNode(const Json& parent, std::string_view name) {
     // A parameter written as a bare value has no members: it reads as missing.
     if (!parent.is_object()) return nullptr;
-    std::string lowered = name;
-    for (char& c : lowered) c = lowerAscii(c);
     for (auto it = parent.begin(); it != parent.end(); ++it) {
-        if (!equalFolded(it.key(), lowered)) continue;
+        if (!equalFolded(it.key(), name)) continue;
         const Json& value = it.value();
         return value.is_null() ? nullptr : &value;
     }
@@ -122,20 +130,21 @@ void parseNode(const Json* description, ConfigNodePtr& out, int level) {
         out.reset();
         return;
     }
-    std::string kind = "DOUBLE";
+    // Without a "ValueType" string the kind is DOUBLE, which no test below names.
+    static const std::string kDouble = "DOUBLE";
     const Json* valueType = findChildNode(*description, "ValueType");
-    if (valueType && valueType->is_string()) kind = valueType->get_ref<const std::string&>();
-    for (char& c : kind) c = upperAscii(c);
+    const std::string& kind =
+        valueType && valueType->is_string() ? valueType->get_ref<const std::string&>() : kDouble;
 
-    if (kind == "BOOL") {
+    if (kindIs(kind, "BOOL")) {
         out = makeNode<BoolNode>(*description, level);
-    } else if (kind == "ENUM") {
+    } else if (kindIs(kind, "ENUM")) {
         out = makeNode<EnumNode>(*description, level);
-    } else if (kind == "DOUBLE_RANGE") {
+    } else if (kindIs(kind, "DOUBLE_RANGE")) {
         out = makeNode<DoubleRangeNode>(*description, level);
-    } else if (kind == "SECTION") {
+    } else if (kindIs(kind, "SECTION")) {
         out = makeNode<SectionNode>(*description, level, level);
-    } else if (kind == "ARRAY") {
+    } else if (kindIs(kind, "ARRAY")) {
         out = makeNode<ArrayNode>(*description, level, level);
     } else {
         out = makeNode<DoubleNode>(*description, level);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/json_file.h"
@@ -92,7 +93,7 @@ struct ConfigEntry {
 // the first in the document's key order (byte order). Null when no key
 // matches, when the first match holds JSON null, or when `parent` is not an
 // object. The result points into `parent` and lives as long as it does.
-const Json* findChildNode(const Json& parent, const std::string& name);
+const Json* findChildNode(const Json& parent, std::string_view name);
 
 // Replaces `out` with the node built from `description`; empties it when the
 // description is missing (null pointer or JSON null). `level` is the

@@ -131,9 +131,9 @@ bool wanted(const std::string& caseName, const std::string& place) {
 
 // --- the figures -----------------------------------------------------------
 
-// Keeps the real time per iteration (microseconds) of every run; the figure
-// of a benchmark is the median aggregate when there is one, else the median
-// of its runs.
+// Keeps the time per iteration (microseconds) of every run, wall and CPU; the
+// figure of a benchmark is the median aggregate when there is one, else the
+// median of its runs.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
@@ -141,45 +141,59 @@ public:
         for (const Run& run : reports) {
             if (run.error_occurred) continue;
             const std::string& name = run.run_name.function_name;
+            const Times times{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
             if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+                if (run.aggregate_name == "median") medians_[name] = times;
             } else {
-                samples_[name].push_back(run.GetAdjustedRealTime());
+                samples_[name].push_back(times);
             }
         }
     }
 
     // Negative when the benchmark did not run.
-    double figure(const std::string& name) const {
+    double figure(const std::string& name, bool cpu) const {
         const auto m = medians_.find(name);
-        if (m != medians_.end()) return m->second;
+        if (m != medians_.end()) return cpu ? m->second.cpu : m->second.real;
         const auto s = samples_.find(name);
         if (s == samples_.end() || s->second.empty()) return -1.0;
-        std::vector<double> v = s->second;
+        std::vector<double> v;
+        for (const Times& t : s->second) v.push_back(cpu ? t.cpu : t.real);
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
     }
 
 private:
-    std::map<std::string, double> medians_;
-    std::map<std::string, std::vector<double>> samples_;
+    struct Times {
+        double real;
+        double cpu;
+    };
+    std::map<std::string, Times> medians_;
+    std::map<std::string, std::vector<Times>> samples_;
 };
 
+// On tmpfs nothing waits, so the process's CPU time is the figure there: it
+// does not count the time other work on the machine takes the CPU away. On
+// disk the waits for fsync are the point, so it is the wall time.
+bool cpuTimeOn(const Place& place) { return place.name == "shm"; }
+
 void printRatios(const FigureReporter& r, const std::vector<Place>& places) {
-    std::printf("\nThe call against its floor (median real time per call, microseconds)\n");
+    std::printf("\nThe call against its floor (median time per call, microseconds; CPU time on shm,\n");
+    std::printf("where nothing waits, wall time on disk, where fsync waits for the disk)\n");
     std::printf("  floor        : the 3 files read and parsed, the 2 saved documents dumped and written\n");
     std::printf("                 with the JSON library alone (plain ofstream, no fsync)\n");
     std::printf("  floor+fsync  : the same, each file written as the call saves it (temporary file,\n");
     std::printf("                 fsync, rename, folder fsync)\n");
-    std::printf("%-8s %-5s %12s %12s %12s %10s %14s\n", "example", "place", "call", "floor", "floor+fsync",
-                "call/floor", "call/(f+fsync)");
+    std::printf("%-8s %-10s %10s %10s %12s %11s %15s\n", "example", "place", "call", "floor", "floor+fsync",
+                "call/floor", "call/floor+fsync");
     for (const Place& place : places) {
+        const bool cpu = cpuTimeOn(place);
+        const std::string where = place.name + (cpu ? " (cpu)" : " (wall)");
         for (const char* layout : {"copper", "paper"}) {
-            const double call = r.figure(benchName("call", layout, place.name));
-            const double floor = r.figure(benchName("floor", layout, place.name));
-            const double durable = r.figure(benchName("floor+fsync", layout, place.name));
+            const double call = r.figure(benchName("call", layout, place.name), cpu);
+            const double floor = r.figure(benchName("floor", layout, place.name), cpu);
+            const double durable = r.figure(benchName("floor+fsync", layout, place.name), cpu);
             if (call < 0 || floor <= 0) continue;
-            std::printf("%-8s %-5s %12.1f %12.1f %12.1f %10.2f %14.2f\n", layout, place.name.c_str(), call, floor,
+            std::printf("%-8s %-10s %10.1f %10.1f %12.1f %11.2f %15.2f\n", layout, where.c_str(), call, floor,
                         durable, call / floor, durable > 0 ? call / durable : 0.0);
         }
     }
@@ -189,14 +203,15 @@ void printRatios(const FigureReporter& r, const std::vector<Place>& places) {
 // the marginal cost per unit from the previous size.
 void printScaling(const FigureReporter& r, const Place& place, const std::string& title, const std::string& unit,
                   const std::vector<std::pair<std::string, long>>& sizes) {
-    std::printf("\n%s, on %s (median real time per call)\n", title.c_str(), place.name.c_str());
+    const bool cpu = cpuTimeOn(place);
+    std::printf("\n%s, on %s (median %s time per call)\n", title.c_str(), place.name.c_str(), cpu ? "CPU" : "wall");
     std::printf("%-13s %9s %12s %12s %10s %14s %16s\n", "case", unit.c_str(), "call us", "floor us", "call/floor",
                 ("call us/" + unit).c_str(), ("marginal us/" + unit).c_str());
     double previousCall = -1.0;
     long previousUnits = 0;
     for (const auto& size : sizes) {
-        const double call = r.figure(benchName("call", size.first, place.name));
-        const double floor = r.figure(benchName("floor", size.first, place.name));
+        const double call = r.figure(benchName("call", size.first, place.name), cpu);
+        const double floor = r.figure(benchName("floor", size.first, place.name), cpu);
         if (call < 0 || floor <= 0) continue;
         const long units = size.second;
         std::printf("%-13s %9ld %12.1f %12.1f %10.2f %14.4f", size.first.c_str(), units, call, floor, call / floor,

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -75,13 +76,18 @@ void readMember(const Json& value, Kind kind, S& owner, OptionalValue<T> S::*mem
     readValue(value, kind, owner.*member);
 }
 
+// As node[key] = value, with the key built once, in place.
+inline void storeMember(Json& node, const char* key, Json&& value) {
+    node.emplace(key, nullptr).first.value() = std::move(value);
+}
+
 template <class S>
 void writeMember(Json&, const Field<S>&, const S&, std::monostate) {}
 
 template <class S, class T>
 void writeMember(Json& node, const Field<S>& field, const S& owner, OptionalValue<T> S::*member) {
     const OptionalValue<T>& value = owner.*member;
-    if (value.has || field.alwaysWritten) node[field.key] = toJson(value.value);
+    if (value.has || field.alwaysWritten) storeMember(node, field.key, toJson(value.value));
 }
 
 template <class M>
@@ -148,7 +154,8 @@ template <class S, std::size_t N>
 void readFields(const Json& object, S& owner, const Field<S> (&table)[N]) {
     if (!object.is_object()) return;
     for (const Field<S>& field : table) {
-        const auto found = object.find(field.key);
+        // A view: the key's length is taken once, not at every comparison of the search.
+        const auto found = object.find(std::string_view(field.key));
         if (found == object.end()) continue;
         const Json& value = *found;
         if (field.kind == Kind::Object) {
@@ -167,7 +174,7 @@ void writeFields(const S& owner, Json& node, const Field<S> (&table)[N]) {
         if (field.kind == Kind::Object) {
             Json part;
             field.writeObject(owner, part);
-            if (!part.is_null()) node[field.key] = std::move(part);
+            if (!part.is_null()) detail::storeMember(node, field.key, std::move(part));
         } else {
             std::visit([&](auto member) { detail::writeMember(node, field, owner, member); }, field.member);
         }

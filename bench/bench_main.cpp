@@ -3,8 +3,9 @@
 // Everything runs in temporary folders, on tmpfs (/dev/shm, where fsync costs
 // nothing) and on the temporary folder's disk (where the call's durable save,
 // a temporary file, fsync, rename and a folder fsync, costs what the disk
-// takes). After the runs the ratios and the costs per item and per rank are
-// printed from the medians of the repetitions.
+// takes); a second floor writes its files that same durable way. After the
+// runs the ratios and the costs per item and per rank are printed, from the
+// medians of the repetitions: CPU time on tmpfs, wall time on disk.
 //
 // PARAMTRANS_BENCH_ITERATIONS=N fixes the iterations of every benchmark, for
 // instruction counts under callgrind (the call then runs N + 1 times: once

@@ -1,0 +1,166 @@
+// The per-rank defect criteria of the inspect detectors: the records, the
+// groups of their lists and the parts they are built of, with their defaults,
+// and the reader and writers of one criterion object of the document.
+#pragma once
+
+#include <vector>
+
+#include "common/json_file.h"
+#include "common/value_types.h"
+
+namespace paramtrans {
+
+struct TopologyDefectLimit {
+    OptionalValue<float> size;
+    OptionalValue<float> area;
+};
+
+struct PolygonDefectLimit {
+    OptionalValue<float> dis;
+    OptionalValue<float> length;
+    OptionalValue<float> area;
+};
+
+struct AnomalyColorLimit {
+    OptionalValue<int> threshold;
+    OptionalValue<float> size;
+    OptionalValue<float> area;
+};
+
+// A group made by itself (one per array element when read, one per user
+// range in the mappings) starts from these defaults, not from the start
+// groups a criterion is constructed with.
+struct LineNickProtGroup {
+    OptionalValue<float> begin = 0.0f;
+    OptionalValue<float> end = 10.0f;
+    OptionalValue<float> disAbsolute = 0.03f;
+    OptionalValue<float> disRatio = 0.2f;
+    OptionalValue<float> length;
+    OptionalValue<float> area;
+};
+
+struct CircleNickProtGroup {
+    OptionalValue<float> begin = 0.0f;
+    OptionalValue<float> end = 10.0f;
+    OptionalValue<float> disAbsolute = 3.0f;
+    OptionalValue<float> disRatio = 0.33f;
+    OptionalValue<float> length;
+    OptionalValue<float> area;
+};
+
+struct RectangleNickProtGroup {
+    OptionalValue<float> begin = 0.0f;
+    OptionalValue<float> end = 10.0f;
+    OptionalValue<float> disAbsolute = 3.0f;
+    OptionalValue<float> disRatio = 0.33f;
+    OptionalValue<float> length;
+    OptionalValue<float> area;
+};
+
+struct LineSizeGroup {
+    OptionalValue<float> begin = 0.0f;
+    OptionalValue<float> end = 10.0f;
+    OptionalValue<float> ratio = 0.33f;
+};
+
+struct CircleSizeGroup {
+    OptionalValue<float> begin = 0.0f;
+    OptionalValue<float> end = 10.0f;
+    OptionalValue<float> ratio = 0.33f;
+};
+
+// The two groups every nick/prot list of a new line, circle or rectangle
+// criterion starts with, whatever the group type.
+template <class Group>
+std::vector<Group> nickProtStartGroups() {
+    Group first;
+    first.begin = 0.0f;
+    first.end = 0.1f;
+    first.disAbsolute = 0.03f;
+    first.disRatio = 0.25f;
+    Group second;
+    second.begin = 0.1f;
+    second.end = 0.6f;
+    second.disAbsolute = 0.03f;
+    second.disRatio = 0.2f;
+    return {first, second};
+}
+
+// The two groups every size list of a new line or circle criterion starts with.
+template <class Group>
+std::vector<Group> sizeStartGroups() {
+    Group first;
+    first.begin = 0.0f;
+    first.end = 0.1f;
+    first.ratio = 0.3f;
+    Group second;
+    second.begin = 0.1f;
+    second.end = 0.6f;
+    second.ratio = 0.2f;
+    return {first, second};
+}
+
+struct TopologyCriterion {
+    TopologyDefectLimit island{0.01f, 2.5e-05f};
+    TopologyDefectLimit pinhole{0.01f, 2.5e-05f};
+};
+
+struct LineCriterion {
+    std::vector<LineNickProtGroup> nick = nickProtStartGroups<LineNickProtGroup>();
+    std::vector<LineNickProtGroup> prot = nickProtStartGroups<LineNickProtGroup>();
+    std::vector<LineSizeGroup> minSize = sizeStartGroups<LineSizeGroup>();
+    std::vector<LineSizeGroup> maxSize = sizeStartGroups<LineSizeGroup>();
+    OptionalValue<float> minSizeAbsolute = 0.05f;
+};
+
+struct CircleCriterion {
+    std::vector<CircleNickProtGroup> nick = nickProtStartGroups<CircleNickProtGroup>();
+    std::vector<CircleNickProtGroup> prot = nickProtStartGroups<CircleNickProtGroup>();
+    std::vector<CircleSizeGroup> minSize = sizeStartGroups<CircleSizeGroup>();
+    std::vector<CircleSizeGroup> maxSize = sizeStartGroups<CircleSizeGroup>();
+};
+
+struct RectangleCriterion {
+    std::vector<RectangleNickProtGroup> nick = nickProtStartGroups<RectangleNickProtGroup>();
+    std::vector<RectangleNickProtGroup> prot = nickProtStartGroups<RectangleNickProtGroup>();
+};
+
+struct PolygonCriterion {
+    PolygonDefectLimit highFreqNick{0.02f, {}, {}};
+    PolygonDefectLimit highFreqProt{0.02f, {}, {}};
+    PolygonDefectLimit lowFreqNick{0.04f, {}, {}};
+    PolygonDefectLimit lowFreqProt{0.04f, {}, {}};
+    OptionalValue<float> etchTolerance = 0.02f;
+};
+
+struct SpacingCriterion {
+    OptionalValue<float> distance = 0.53f;
+};
+
+struct AnomalyColorCriterion {
+    AnomalyColorLimit conductor{80, 0.01f, 2.5e-05f};
+    AnomalyColorLimit laminate{80, 0.01f, 2.5e-05f};
+};
+
+// Merges one criterion object into a record: present keys overwrite, absent
+// keys keep. A value its member refuses throws (the JSON library's type
+// error, or std::out_of_range for a number beyond the member's type).
+void parse_criterion(const Json& js, TopologyCriterion& criterion);
+void parse_criterion(const Json& js, LineCriterion& criterion);
+void parse_criterion(const Json& js, CircleCriterion& criterion);
+void parse_criterion(const Json& js, RectangleCriterion& criterion);
+void parse_criterion(const Json& js, PolygonCriterion& criterion);
+void parse_criterion(const Json& js, SpacingCriterion& criterion);
+void parse_criterion(const Json& js, AnomalyColorCriterion& criterion);
+
+// Writes the set values of a record into node (null when passed); a record
+// with nothing to write leaves it null.
+void serialize_topology_criterion(const TopologyCriterion& criterion, Json& node);
+void serialize_line_criterion(const LineCriterion& criterion, Json& node);
+void serialize_circle_criterion(const CircleCriterion& criterion, Json& node);
+void serialize_rectangle_criterion(const RectangleCriterion& criterion, Json& node);
+void serialize_polygon_criterion(const PolygonCriterion& criterion, Json& node);
+void serialize_spacing_criterion(const SpacingCriterion& criterion, Json& node);
+void serialize_anomaly_color_criterion(const AnomalyColorCriterion& criterion, Json& node);
+
+}  // namespace paramtrans

@@ -1,0 +1,306 @@
+#include "settings/inspect_document.h"
+
+#include <string>
+
+#include <unistd.h>
+
+#include "common/json_file.h"
+#include "common/reload_guard.h"
+#include "common/settings_paths.h"
+#include "platform/native_path.h"
+#include "settings/field_table.h"
+
+namespace paramtrans {
+namespace {
+
+using S = InspectSettings;
+
+constexpr Field<InspectOnlinePanelInfo> kOnlinePanelInfoFields[] = {
+    {"conductorThresh", Kind::Double, &InspectOnlinePanelInfo::conductorThresh},
+    {"laminateThresh", Kind::Double, &InspectOnlinePanelInfo::laminateThresh},
+};
+
+constexpr Field<InspectGlobalSettings> kGlobalSettingsFields[] = {
+    {"winBorder", Kind::Integer, &InspectGlobalSettings::winBorder},
+    {"border", Kind::Integer, &InspectGlobalSettings::border},
+};
+
+constexpr Field<InspectOnlineAlign> kOnlineAlignFields[] = {
+    {"highThresh", Kind::Float, &InspectOnlineAlign::highThresh},
+    {"lowThresh", Kind::Float, &InspectOnlineAlign::lowThresh},
+    {"lowThreshSize", Kind::Integer, &InspectOnlineAlign::lowThreshSize},
+    {"refOffset", Kind::Point, &InspectOnlineAlign::refOffset},
+    {"initErrorSize", Kind::Size, &InspectOnlineAlign::initErrorSize},
+    {"errorFactor", Kind::FloatPair, &InspectOnlineAlign::errorFactor},  // written, not read back
+};
+
+constexpr Field<InspectRegistration> kRegistrationFields[] = {
+    {"refScale", Kind::Float, &InspectRegistration::refScale},
+    {"matchScale", Kind::Integer, &InspectRegistration::matchScale},
+    {"uniqueThresh", Kind::Double, &InspectRegistration::uniqueThresh},
+    {"mismatchThresh", Kind::Double, &InspectRegistration::mismatchThresh},
+    {"erodeKernel", Kind::Size, &InspectRegistration::erodeKernel},
+    {"offsetThresh", Kind::Double, &InspectRegistration::offsetThresh},
+};
+
+constexpr Field<InspectBinarization> kBinarizationFields[] = {
+    {"relativeLowThresh", Kind::Double, &InspectBinarization::relativeLowThresh},
+    {"relativeHighThresh", Kind::Double, &InspectBinarization::relativeHighThresh},
+    {"absoluteLowThresh", Kind::Double, &InspectBinarization::absoluteLowThresh},
+    {"absoluteHighThresh", Kind::Double, &InspectBinarization::absoluteHighThresh},
+    {"laminateHighGrayLevel", Kind::Double, &InspectBinarization::laminateHighGrayLevel},
+    {"laminateLowGrayLevel", Kind::Double, &InspectBinarization::laminateLowGrayLevel},
+    {"histThresh", Kind::Double, &InspectBinarization::histThresh},
+    {"multiLowThresh", Kind::Double, &InspectBinarization::multiLowThresh},
+    {"multiHighThresh", Kind::Double, &InspectBinarization::multiHighThresh},
+};
+
+constexpr Field<InspectClearanceDetector> kClearanceDetectorFields[] = {
+    {"enable", Kind::Boolean, &InspectClearanceDetector::enable},
+    {"lower", Kind::Double, &InspectClearanceDetector::lower},
+    {"upper", Kind::Double, &InspectClearanceDetector::upper},
+    {"minSize", Kind::Double, &InspectClearanceDetector::minSize},
+};
+
+constexpr Field<InspectDrillMatcher> kDrillMatcherFields[] = {
+    {"shapeMissThresh", Kind::Float, &InspectDrillMatcher::shapeMissThresh},
+    {"drillFilterEnable", Kind::Boolean, &InspectDrillMatcher::drillFilterEnable},
+    {"conductorDrillFilterAbsolute", Kind::Float, &InspectDrillMatcher::conductorDrillFilterAbsolute},
+    {"conductorDrillFilterRatio", Kind::Float, &InspectDrillMatcher::conductorDrillFilterRatio},
+    {"laminateDrillFilterAbsolute", Kind::Float, &InspectDrillMatcher::laminateDrillFilterAbsolute},
+    {"laminateDrillFilterRatio", Kind::Float, &InspectDrillMatcher::laminateDrillFilterRatio},
+};
+
+constexpr Field<InspectDrillDetector> kDrillDetectorFields[] = {
+    {"minDrillRadius", Kind::Float, &InspectDrillDetector::minDrillRadius},
+    {"maxDrillRadius", Kind::Float, &InspectDrillDetector::maxDrillRadius},
+    {"missingEnable", Kind::Boolean, &InspectDrillDetector::missingEnable},
+    {"radiusEnable", Kind::Boolean, &InspectDrillDetector::radiusEnable},
+    {"radiusLower", Kind::Float, &InspectDrillDetector::radiusLower},
+    {"radiusUpper", Kind::Float, &InspectDrillDetector::radiusUpper},
+    {"nickProtEnable", Kind::Boolean, &InspectDrillDetector::nickProtEnable},
+    {"nickAbsolute", Kind::Float, &InspectDrillDetector::nickAbsolute},
+    {"protAbsolute", Kind::Float, &InspectDrillDetector::protAbsolute},
+    {"nickRatio", Kind::Float, &InspectDrillDetector::nickRatio},
+    {"protRatio", Kind::Float, &InspectDrillDetector::protRatio},
+    {"shiftEnable", Kind::Boolean, &InspectDrillDetector::shiftEnable},
+    {"shiftThresh", Kind::Float, &InspectDrillDetector::shiftThresh},
+    {"breakageEnable", Kind::Boolean, &InspectDrillDetector::breakageEnable},
+    {"breakageThresh", Kind::Float, &InspectDrillDetector::breakageThresh},
+    {"ringThinEnable", Kind::Boolean, &InspectDrillDetector::ringThinEnable},
+    {"ringThinThresh", Kind::Float, &InspectDrillDetector::ringThinThresh},
+    {"ringCutEnable", Kind::Boolean, &InspectDrillDetector::ringCutEnable},
+    {"islandEnable", Kind::Boolean, &InspectDrillDetector::islandEnable},
+    {"islandSizeAbsolute", Kind::Float, &InspectDrillDetector::islandSizeAbsolute},
+    {"islandSizeRatio", Kind::Float, &InspectDrillDetector::islandSizeRatio},
+    {"blockEnable", Kind::Boolean, &InspectDrillDetector::blockEnable},
+    {"blockAreaRatio", Kind::Float, &InspectDrillDetector::blockAreaRatio},
+};
+
+constexpr Field<InspectNonCircleDrillDetector> kNonCircleDrillDetectorFields[] = {
+    {"missingEnable", Kind::Boolean, &InspectNonCircleDrillDetector::missingEnable},
+    {"nickProtEnable", Kind::Boolean, &InspectNonCircleDrillDetector::nickProtEnable},
+    {"nickAbsolute", Kind::Float, &InspectNonCircleDrillDetector::nickAbsolute},
+    {"protAbsolute", Kind::Float, &InspectNonCircleDrillDetector::protAbsolute},
+    {"blockEnable", Kind::Boolean, &InspectNonCircleDrillDetector::blockEnable},
+    {"blockAreaRatio", Kind::Float, &InspectNonCircleDrillDetector::blockAreaRatio},
+};
+
+constexpr Field<InspectTopologyDetector> kTopologyDetectorFields[] = {
+    {"islandEnable", Kind::Boolean, &InspectTopologyDetector::islandEnable},
+    {"pinholeEnable", Kind::Boolean, &InspectTopologyDetector::pinholeEnable},
+};
+
+constexpr Field<InspectLineDetector> kLineDetectorFields[] = {
+    {"nickEnable", Kind::Boolean, &InspectLineDetector::nickEnable},
+    {"protEnable", Kind::Boolean, &InspectLineDetector::protEnable},
+    {"minSizeEnable", Kind::Boolean, &InspectLineDetector::minSizeEnable},
+    {"maxSizeEnable", Kind::SwitchOrNumber, &InspectLineDetector::maxSizeEnable},
+};
+
+constexpr Field<InspectCirclePadDetector> kCirclePadDetectorFields[] = {
+    {"nickEnable", Kind::Boolean, &InspectCirclePadDetector::nickEnable},
+    {"protEnable", Kind::Boolean, &InspectCirclePadDetector::protEnable},
+    {"minSizeEnable", Kind::Boolean, &InspectCirclePadDetector::minSizeEnable},
+    {"maxSizeEnable", Kind::SwitchOrNumber, &InspectCirclePadDetector::maxSizeEnable},
+};
+
+constexpr Field<InspectRectangleDetector> kRectangleDetectorFields[] = {
+    {"nickEnable", Kind::Boolean, &InspectRectangleDetector::nickEnable},
+    {"protEnable", Kind::Boolean, &InspectRectangleDetector::protEnable},
+};
+
+constexpr Field<InspectPolygonDetector> kPolygonDetectorFields[] = {
+    {"highFreqNickEnable", Kind::Boolean, &InspectPolygonDetector::highFreqNickEnable},
+    {"highFreqProtEnable", Kind::Boolean, &InspectPolygonDetector::highFreqProtEnable},
+    {"lowFreqNickEnable", Kind::Boolean, &InspectPolygonDetector::lowFreqNickEnable},
+    {"lowFreqProtEnable", Kind::Boolean, &InspectPolygonDetector::lowFreqProtEnable},
+    {"lowFreqWHRatio", Kind::Float, &InspectPolygonDetector::lowFreqWHRatio},
+};
+
+constexpr Field<InspectUncriticalFilter> kUncriticalFilterFields[] = {
+    {"polygonNick", Kind::Float, &InspectUncriticalFilter::polygonNick},
+    {"polygonProt", Kind::Float, &InspectUncriticalFilter::polygonProt},
+    {"cosmeticIsland", Kind::Float, &InspectUncriticalFilter::cosmeticIsland},
+    {"criticalIsland", Kind::Float, &InspectUncriticalFilter::criticalIsland},
+    {"cosmeticPinhole", Kind::Float, &InspectUncriticalFilter::cosmeticPinhole},
+    {"criticalPinhole", Kind::Float, &InspectUncriticalFilter::criticalPinhole},
+    {"cosmeticIslandEnable", Kind::Boolean, &InspectUncriticalFilter::cosmeticIslandEnable},
+    {"criticalIslandEnable", Kind::Boolean, &InspectUncriticalFilter::criticalIslandEnable},
+    {"cosmeticPinholeEnable", Kind::Boolean, &InspectUncriticalFilter::cosmeticPinholeEnable},
+    {"criticalPinholeEnable", Kind::Boolean, &InspectUncriticalFilter::criticalPinholeEnable},
+};
+
+constexpr Field<InspectOxideFilter> kOxideFilterFields[] = {
+    {"circleNick", Kind::Float, &InspectOxideFilter::circleNick},
+    {"lineNick", Kind::Float, &InspectOxideFilter::lineNick},
+    {"pinhole", Kind::Float, &InspectOxideFilter::pinhole},
+    {"polygonNick", Kind::Float, &InspectOxideFilter::polygonNick},
+};
+
+constexpr Field<InspectPostProcessing> kPostProcessingFields[] = {
+    nested<&InspectPostProcessing::UncriticalFilter, kUncriticalFilterFields>("UncriticalFilter"),
+    nested<&InspectPostProcessing::OxideFilter, kOxideFilterFields>("OxideFilter"),
+};
+
+constexpr Field<InspectPOA> kPOAFields[] = {
+    {"searchSize", Kind::Float, &InspectPOA::searchSize},
+    {"lengthWeight", Kind::Float, &InspectPOA::lengthWeight},
+};
+
+constexpr Field<InspectSpacingDetector> kSpacingDetectorFields[] = {
+    {"enable", Kind::Boolean, &InspectSpacingDetector::enable},
+};
+
+constexpr Field<InspectSummerize> kSummerizeFields[] = {
+    {"distance", Kind::Double, &InspectSummerize::distance},
+    {"mode", Kind::Integer, &InspectSummerize::mode},
+};
+
+constexpr Field<InspectAnomalyColor> kAnomalyColorFields[] = {
+    {"conductorEnable", Kind::Boolean, &InspectAnomalyColor::conductorEnable},
+    {"laminateEnable", Kind::Boolean, &InspectAnomalyColor::laminateEnable},
+};
+
+// The document replaces the whole table. Each value is converted before it is
+// stored, so a refused value leaves the names before it.
+void readRankOptions(const Json& value, S& settings) {
+    settings.RankOptions.clear();
+    for (const auto& member : value.items()) {
+        const int rank = readInteger(member.value());
+        settings.RankOptions[member.key()] = rank;
+    }
+}
+
+void writeRankOptions(const S& settings, Json& node) {
+    for (const auto& rank : settings.RankOptions) node[rank.first] = rank.second;
+}
+
+// The first name, in byte order, that carries the rank value; null when none does.
+const std::string* rankName(const RankTable& ranks, int value) {
+    for (const auto& rank : ranks) {
+        if (rank.second == value) return &rank.first;
+    }
+    return nullptr;
+}
+
+// A detector's own keys, then its criteria, stored under rank names in the
+// document and under rank values in memory.
+template <auto Detector, const auto& Table, auto Serialize>
+void readDetector(const Json& value, S& settings) {
+    auto& detector = settings.*Detector;
+    readFields(value, detector, Table);
+    if (!value.is_object()) return;
+    const auto found = value.find("criterions");
+    if (found == value.end()) return;
+    const Json& criterions_js = *found;
+    for (const auto& rank : settings.RankOptions) {
+        const auto member = criterions_js.find(rank.first);
+        if (member == criterions_js.end()) continue;
+        parse_criterion(*member, detector.criterions[rank.second]);
+    }
+}
+
+template <auto Detector, const auto& Table, auto Serialize>
+void writeDetector(const S& settings, Json& node) {
+    const auto& detector = settings.*Detector;
+    writeFields(detector, node, Table);
+    for (const auto& entry : detector.criterions) {
+        const std::string* name = rankName(settings.RankOptions, entry.first);
+        if (name == nullptr) continue;  // no rank carries this value: not written
+        Json& criterion_js = node["criterions"][*name];
+        Serialize(entry.second, criterion_js);
+    }
+}
+
+template <auto Detector, const auto& Table, auto Serialize>
+constexpr Field<S> detector(const char* key) {
+    return {key, &readDetector<Detector, Table, Serialize>, &writeDetector<Detector, Table, Serialize>};
+}
+
+constexpr Field<S> kInspectFields[] = {
+    {"DebugView", Kind::Boolean, &S::DebugView},
+    {"RankOptions", &readRankOptions, &writeRankOptions},
+    nested<&S::OnlinePanelInfo, kOnlinePanelInfoFields>("OnlinePanelInfo"),
+    nested<&S::GlobalSettings, kGlobalSettingsFields>("GlobalSettings"),
+    nested<&S::OnlineAlign, kOnlineAlignFields>("OnlineAlign"),
+    nested<&S::Registration, kRegistrationFields>("Registration"),
+    nested<&S::Binarization, kBinarizationFields>("Binarization"),
+    nested<&S::ClearanceDetector, kClearanceDetectorFields>("ClearanceDetector"),
+    nested<&S::DrillMatcher, kDrillMatcherFields>("DrillMatcher"),
+    nested<&S::DrillDetector, kDrillDetectorFields>("DrillDetector"),
+    nested<&S::NonCircleDrillDetector, kNonCircleDrillDetectorFields>("NonCircleDrillDetector"),
+    detector<&S::TopologyDetector, kTopologyDetectorFields, &serialize_topology_criterion>("TopologyDetector"),
+    detector<&S::LineDetector, kLineDetectorFields, &serialize_line_criterion>("LineDetector"),
+    detector<&S::CirclePadDetector, kCirclePadDetectorFields, &serialize_circle_criterion>("CirclePadDetector"),
+    detector<&S::RectangleDetector, kRectangleDetectorFields, &serialize_rectangle_criterion>("RectangleDetector"),
+    detector<&S::PolygonDetector, kPolygonDetectorFields, &serialize_polygon_criterion>("PolygonDetector"),
+    nested<&S::PostProcessing, kPostProcessingFields>("PostProcessing"),
+    nested<&S::POA, kPOAFields>("POA"),
+    detector<&S::SpacingDetector, kSpacingDetectorFields, &serialize_spacing_criterion>("SpacingDetector"),
+    nested<&S::Summerize, kSummerizeFields>("Summerize"),
+    detector<&S::AnomalyColor, kAnomalyColorFields, &serialize_anomaly_color_criterion>("AnomalyColor"),
+    {"Version", Kind::Text, &S::Version},
+};
+
+}  // namespace
+
+bool parseInspectSettings(const Json& js, InspectSettings& settings) {
+    readFields(js, settings, kInspectFields);
+    return true;
+}
+
+bool serializeInspectSettings(const InspectSettings& settings, Json& js) {
+    // Anything but an object starts again from null, which the writes below
+    // turn into an object; an object keeps its type and loses its members.
+    if (js.is_object()) {
+        js.clear();
+    } else {
+        js = nullptr;
+    }
+    writeFields(settings, js, kInspectFields);
+    return true;
+}
+
+bool InspectSettings::load(const char* dir) {
+    const std::string file_name = getOnlineSettingsPath(dir);
+    const LoadFunction load_func = [](const char* path, void* target) -> bool {
+        Json js;
+        if (!loadJsonFile(path, js)) return false;
+        return parseInspectSettings(js, *static_cast<InspectSettings*>(target));
+    };
+    return loadWithLastWriteTimeChecking(file_name.c_str(), &loadRecord, load_func, this);
+}
+
+bool InspectSettings::save(const char* dir) const {
+    Json js;
+    if (!serializeInspectSettings(*this, js)) return false;
+    const std::string file_name = getOnlineSettingsPath(dir);
+    return saveJsonFile(file_name.c_str(), js);
+}
+
+bool InspectSettings::exists(const char* dir) const {
+    return ::access(toNativePath(getOnlineSettingsPath(dir)).c_str(), F_OK) == 0;
+}
+
+}  // namespace paramtrans

@@ -418,6 +418,34 @@ TEST_F(BadInput, SettingsFilesWithFiftyMegabyteArrays) {
               savedText(Json{{"Etch", {{"thinLength", 0.5}}}, {"Stretching", {{"mode", "gray"}}}}));
 }
 
+// A rank table of 100000 names ("0" to "99999", an array's items) and a
+// spacing criterion for each: every criterion is saved under its name.
+TEST_F(BadInput, HundredThousandRanks) {
+    constexpr int kRanks = 100000;
+    std::string ranks;
+    std::string criteria;
+    for (int i = 0; i < kRanks; ++i) {
+        ranks += (i ? "," : "") + std::to_string(i);
+        criteria += std::string(i ? "," : "") + "\"" + std::to_string(i) + "\": {\"distance\": " + std::to_string(i) + "}";
+    }
+    writeFile(onlineIn("load"), R"({"RankOptions": [)" + ranks + R"(], "SpacingDetector": {"criterions": {)" +
+                                    criteria + "}}}");
+    ASSERT_TRUE(run(kBareCopper));
+
+    Json online = copperWithoutEntries(defaultOnline());
+    online["RankOptions"] = Json::object();
+    for (auto& section : online) {
+        if (section.is_object() && section.contains("criterions")) {
+            section["criterions"] = {{"0", section["criterions"]["default"]}};  // rank value 0 is now "0"
+        }
+    }
+    for (int i = 0; i < kRanks; ++i) {
+        online["RankOptions"][std::to_string(i)] = i;
+        online["SpacingDetector"]["criterions"][std::to_string(i)] = {{"distance", widened(static_cast<float>(i))}};
+    }
+    EXPECT_EQ(readFile(onlineIn("save")), savedText(online));
+}
+
 // ---------------------------------------------------------------------------
 // Paths with bytes beyond ASCII: UTF-8, bytes that are no UTF-8 at all, and a
 // character GB2312 lacks, which the second attempt drops.

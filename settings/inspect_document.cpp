@@ -1,5 +1,6 @@
 #include "settings/inspect_document.h"
 
+#include <map>
 #include <string>
 
 #include <unistd.h>
@@ -196,12 +197,12 @@ void writeRankOptions(const S& settings, Json& node) {
     for (const auto& rank : settings.RankOptions) node[rank.first] = rank.second;
 }
 
-// The first name, in byte order, that carries the rank value; null when none does.
-const std::string* rankName(const RankTable& ranks, int value) {
-    for (const auto& rank : ranks) {
-        if (rank.second == value) return &rank.first;
-    }
-    return nullptr;
+// For each rank value, the first name in byte order that carries it. Made
+// once per detector: a search per criterion is quadratic in a large table.
+std::map<int, const std::string*> rankNames(const RankTable& ranks) {
+    std::map<int, const std::string*> names;
+    for (const auto& rank : ranks) names.emplace(rank.second, &rank.first);  // a later name does not replace
+    return names;
 }
 
 // A detector's own keys, then its criteria, stored under rank names in the
@@ -225,10 +226,12 @@ template <auto Detector, const auto& Table, auto Serialize>
 void writeDetector(const S& settings, Json& node) {
     const auto& detector = settings.*Detector;
     writeFields(detector, node, Table);
+    if (detector.criterions.empty()) return;
+    const auto names = rankNames(settings.RankOptions);
     for (const auto& entry : detector.criterions) {
-        const std::string* name = rankName(settings.RankOptions, entry.first);
-        if (name == nullptr) continue;  // no rank carries this value: not written
-        Json& criterion_js = node["criterions"][*name];
+        const auto name = names.find(entry.first);
+        if (name == names.end()) continue;  // no rank carries this value: not written
+        Json& criterion_js = node["criterions"][*name->second];
         Serialize(entry.second, criterion_js);
     }
 }

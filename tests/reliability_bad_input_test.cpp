@@ -448,7 +448,8 @@ TEST_F(BadInput, HundredThousandRanks) {
 
 // ---------------------------------------------------------------------------
 // Paths with bytes beyond ASCII: UTF-8, bytes that are no UTF-8 at all, and a
-// character GB2312 lacks, which the second attempt drops.
+// character GB2312 lacks, which the second attempt drops; and names too long
+// for the system.
 
 struct PathCase {
     const char* what;
@@ -467,9 +468,13 @@ const std::vector<PathCase> kPathCases = {
     {"a user file that is not there", "\xff.json", "load", "save", "\xff.json", false, ""},
     {"a save folder that is not there", "user.json", "load", "\xe6\x97\xa0\xff", "\xe6\x97\xa0\xff", false, ""},
     {"an emoji GB2312 lacks", "a\xf0\x9f\x98\x80.json", "load", "save", "a\xf0\x9f\x98\x80.json", true, "save"},
+    {"a user file name longer than the system allows", std::string(5000, 'u'), "load", "save", std::string(5000, 'u'),
+     false, ""},
+    {"a save folder name longer than the system allows", "user.json", "load", std::string(5000, 's'),
+     std::string(5000, 's'), false, ""},
 };
 
-TEST_F(BadInput, PathsBeyondAscii) {
+TEST_F(BadInput, UnusualPaths) {
     for (const PathCase& c : kPathCases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;  // a fresh current folder per case

@@ -275,8 +275,7 @@ TEST(CriterionRecords, EmptyListsAndUnsetGroups) {
 
     LineCriterion line;
     line.prot.clear();
-    line.nick.assign(1, LineNickProtGroup());
-    line.nick[0] = LineNickProtGroup{{}, {}, {}, {}, {}, {}};
+    line.nick.assign(1, LineNickProtGroup{{}, {}, {}, {}, {}, {}});  // nothing set
     const Json node = written(line);
     EXPECT_FALSE(node.contains("prot"));
     ASSERT_TRUE(node["nick"].is_array());

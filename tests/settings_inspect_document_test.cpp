@@ -533,3 +533,19 @@ TEST_F(InspectDocument, WriterReplacesWhatTheDocumentHeld) {
     ASSERT_TRUE(serializeInspectSettings(s, number));
     EXPECT_EQ(dumpJsonText(number), dumpJsonText(freshDocument()));
 }
+
+// Values nested very deep are passed over or refused without copying them.
+TEST_F(InspectDocument, DeeplyNestedValuesDoNotCrash) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    InspectSettings s;
+    ASSERT_TRUE(loadText(s, R"({"TopologyDetector": {"criterions": {"default": {"island": )" + deep +
+                                R"(}}}, "LineDetector": {"criterions": {"default": {"nick": [)" + deep + "]}}}}"));
+    EXPECT_EQ(s.LineDetector.criterions.at(0).nick.size(), 1u);
+
+    InspectSettings refused;
+    for (const std::string& text : {R"({"RankOptions": {"a": )" + deep + "}}",
+                                     R"({"OnlineAlign": {"refOffset": [1, )" + deep + "]}}"}) {
+        EXPECT_FALSE(loadText(refused, text));
+        EXPECT_EQ(logLines().back(), kGuard + "load failed");
+    }
+}

@@ -1,0 +1,70 @@
+// paramtrans USERFILE LOADDIR SAVEDIR: converts a user parameter file into the
+// station's two settings documents with the library's one call.
+#include <paramtrans/paramtrans.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kUsage =
+    "Usage: paramtrans USERFILE LOADDIR SAVEDIR\n"
+    "       paramtrans --help | --version\n"
+    "\n"
+    "Applies the user parameter file USERFILE (layout \"Copper\" or \"Paper\") to the\n"
+    "settings documents PCBOnlineSettings.json and PCBLearnSettings.json loaded from\n"
+    "the folder LOADDIR, and saves both into the folder SAVEDIR (which may be LOADDIR).\n"
+    "A settings file missing from LOADDIR is replaced by the built-in defaults.\n"
+    "Every step is logged to DebugMessage/Velmora.log under the current folder.\n"
+    "\n"
+    "Exit status: 0 both documents saved, 1 the transform failed, 2 usage error.\n"
+    "Use -- before a path that begins with a dash.\n";
+
+std::string logPath() {
+    std::string folder;
+    char buf[4096];
+    if (::getcwd(buf, sizeof buf) != nullptr) folder = std::string(buf) + "/";
+    return folder + "DebugMessage/Velmora.log";
+}
+
+int usageError(const std::string& message) {
+    std::cerr << "paramtrans: " << message << "\n" << kUsage;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<const char*> paths;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!optionsEnd && arg[0] == '-' && arg[1] != '\0') {
+            if (std::strcmp(arg, "--") == 0) {
+                optionsEnd = true;
+            } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+                std::cout << kUsage;
+                return 0;
+            } else if (std::strcmp(arg, "--version") == 0) {
+                std::cout << "paramtrans " << PARAMTRANS_VERSION << "\n";
+                return 0;
+            } else {
+                return usageError(std::string("unknown option ") + arg);
+            }
+            continue;
+        }
+        paths.push_back(arg);
+    }
+    if (paths.size() != 3) return usageError("expected USERFILE LOADDIR SAVEDIR");
+
+    if (transParamsToSettings(paths[0], paths[1], paths[2])) {
+        std::cout << "Saved PCBOnlineSettings.json and PCBLearnSettings.json to " << paths[2] << "\n";
+        return 0;
+    }
+    std::cerr << "paramtrans: transform of " << paths[0] << " failed; see " << logPath() << "\n";
+    return 1;
+}

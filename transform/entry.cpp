@@ -1,0 +1,91 @@
+// The library's one exported call.
+#include <exception>
+#include <string>
+
+#include "common/json_file.h"
+#include "common/log.h"
+#include "settings/inspect_settings.h"
+#include "settings/learn_settings.h"
+#include "transform/version_dispatch.h"
+
+namespace paramtrans {
+namespace {
+
+constexpr const char* kFunction = "transParamsToSettings";
+
+bool transform(const char* userConfigFile, const char* settingsLoadDir, const char* settingsSaveDir) {
+    InspectSettings p_inspect_settings;
+    LearnSettings p_learn_settings;
+
+    const std::string loadDir = settingsLoadDir;
+    const std::string saveDir = settingsSaveDir;
+    if (p_inspect_settings.load(settingsLoadDir)) {
+        TeskFilelog::put(kFunction, "From " + loadDir + " load inspect settings json success.");
+    } else {
+        TeskFilelog::put(kFunction, "From " + loadDir + " load inspect settings json failed.");
+    }
+    if (p_learn_settings.load(settingsLoadDir)) {
+        TeskFilelog::put(kFunction, "From " + loadDir + " load learn settings json success.");
+    } else {
+        TeskFilelog::put(kFunction, "From " + loadDir + " load learn settings json failed.");
+    }
+
+    Json user;
+    if (!loadJsonFile(userConfigFile, user)) {
+        TeskFilelog::put(kFunction, std::string("Load json file ") + userConfigFile + " faild.");
+        TeskFilelog::sync();
+        return false;
+    }
+    TeskFilelog::put(kFunction, std::string("Load json file ") + userConfigFile + " success.");
+
+    importUserConfigToSettings(user, p_inspect_settings, p_learn_settings);
+
+    const bool inspectSaved = p_inspect_settings.save(settingsSaveDir);
+    TeskFilelog::put(kFunction, "Save inspect settings json to " + saveDir + (inspectSaved ? " success." : " failed."));
+    const bool learnSaved = p_learn_settings.save(settingsSaveDir);
+    TeskFilelog::put(kFunction, "Save learn settings json to " + saveDir + (learnSaved ? " success." : " failed."));
+
+    TeskFilelog::sync();
+    return inspectSaved && learnSaved;
+}
+
+// The orderly end of a call that cannot go on: one line, the log synced.
+// Nothing here may throw out of the exported call, not even on exhausted memory.
+void endFailed(const char* what) noexcept {
+    try {
+        TeskFilelog::put(kFunction, std::string("Transform failed: ") + what);
+    } catch (...) {
+    }
+    try {
+        TeskFilelog::sync();
+    } catch (...) {
+    }
+}
+
+// A null path would be read as a text; the call ends before anything is read.
+const char* nullPathArgument(const char* userConfigFile, const char* settingsLoadDir, const char* settingsSaveDir) {
+    if (userConfigFile == nullptr) return "the user config file path is null";
+    if (settingsLoadDir == nullptr) return "the settings load folder path is null";
+    if (settingsSaveDir == nullptr) return "the settings save folder path is null";
+    return nullptr;
+}
+
+}  // namespace
+}  // namespace paramtrans
+
+bool transParamsToSettings(const char* userConfigFile, const char* settingsLoadDir, const char* settingsSaveDir) {
+    using namespace paramtrans;
+    try {
+        TeskFilelog::put(kFunction, "Start transform");
+        if (const char* missing = nullPathArgument(userConfigFile, settingsLoadDir, settingsSaveDir)) {
+            endFailed(missing);
+            return false;
+        }
+        return transform(userConfigFile, settingsLoadDir, settingsSaveDir);
+    } catch (const std::exception& e) {
+        endFailed(e.what());
+    } catch (...) {
+        endFailed("unknown exception");
+    }
+    return false;
+}

@@ -3,12 +3,10 @@
 #include <map>
 #include <string>
 
-#include <unistd.h>
-
 #include "common/json_file.h"
 #include "common/reload_guard.h"
 #include "common/settings_paths.h"
-#include "platform/native_path.h"
+#include "settings/document_file.h"
 #include "settings/field_table.h"
 
 namespace paramtrans {
@@ -274,36 +272,19 @@ bool parseInspectSettings(const Json& js, InspectSettings& settings) {
 }
 
 bool serializeInspectSettings(const InspectSettings& settings, Json& js) {
-    // Anything but an object starts again from null, which the writes below
-    // turn into an object; an object keeps its type and loses its members.
-    if (js.is_object()) {
-        js.clear();
-    } else {
-        js = nullptr;
-    }
+    resetDocument(js);
     writeFields(settings, js, kInspectFields);
     return true;
 }
 
 bool InspectSettings::load(const char* dir) {
-    const std::string file_name = getOnlineSettingsPath(dir);
-    const LoadFunction load_func = [](const char* path, void* target) -> bool {
-        Json js;
-        if (!loadJsonFile(path, js)) return false;
-        return parseInspectSettings(js, *static_cast<InspectSettings*>(target));
-    };
-    return loadWithLastWriteTimeChecking(file_name.c_str(), &loadRecord, load_func, this);
+    return loadSettingsDocument<InspectSettings, parseInspectSettings>(getOnlineSettingsPath(dir), *this);
 }
 
 bool InspectSettings::save(const char* dir) const {
-    Json js;
-    if (!serializeInspectSettings(*this, js)) return false;
-    const std::string file_name = getOnlineSettingsPath(dir);
-    return saveJsonFile(file_name.c_str(), js);
+    return saveSettingsDocument<InspectSettings, serializeInspectSettings>(getOnlineSettingsPath(dir), *this);
 }
 
-bool InspectSettings::exists(const char* dir) const {
-    return ::access(toNativePath(getOnlineSettingsPath(dir)).c_str(), F_OK) == 0;
-}
+bool InspectSettings::exists(const char* dir) const { return settingsFileExists(getOnlineSettingsPath(dir)); }
 
 }  // namespace paramtrans

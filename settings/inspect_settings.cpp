@@ -5,7 +5,8 @@ namespace {
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
+// Equal length and equal bytes once 'A' to 'Z' are folded; no other byte is.
+bool compare(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (foldAscii(a[i]) != foldAscii(b[i])) return false;
@@ -17,7 +18,7 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
 
 int InspectSettings::getRankValue(const std::string& name) const {
     for (const auto& rank : RankOptions) {
-        if (equalIgnoringAsciiCase(rank.first, name)) return rank.second;
+        if (compare(rank.first, name)) return rank.second;
     }
     return -100;
 }

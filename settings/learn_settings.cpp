@@ -1,9 +1,7 @@
 #include "settings/learn_settings.h"
 
-#include <unistd.h>
-
 #include "common/settings_paths.h"
-#include "platform/native_path.h"
+#include "settings/document_file.h"
 #include "settings/field_table.h"
 
 namespace paramtrans {
@@ -109,36 +107,19 @@ bool parseLearnSettings(const Json& js, LearnSettings& settings) {
 }
 
 bool serializeLearnSettings(const LearnSettings& settings, Json& js) {
-    // An object keeps its type and loses its members; anything else (the
-    // caller's null included) starts from null, so nothing set stays null.
-    if (js.is_object()) {
-        js.clear();
-    } else {
-        js = nullptr;
-    }
+    resetDocument(js);
     writeFields(settings, js, kLearnFields);
     return true;
 }
 
 bool LearnSettings::load(const char* dir) {
-    const std::string file_name = getLearnSettingsPath(dir);
-    const LoadFunction load_func = [](const char* path, void* target) -> bool {
-        Json document;
-        if (!loadJsonFile(path, document)) return false;
-        return parseLearnSettings(document, *static_cast<LearnSettings*>(target));
-    };
-    return loadWithLastWriteTimeChecking(file_name.c_str(), &loadRecord, load_func, this);
+    return loadSettingsDocument<LearnSettings, parseLearnSettings>(getLearnSettingsPath(dir), *this);
 }
 
 bool LearnSettings::save(const char* dir) const {
-    Json document;
-    if (!serializeLearnSettings(*this, document)) return false;
-    const std::string file_name = getLearnSettingsPath(dir);
-    return saveJsonFile(file_name.c_str(), document);
+    return saveSettingsDocument<LearnSettings, serializeLearnSettings>(getLearnSettingsPath(dir), *this);
 }
 
-bool LearnSettings::exists(const char* dir) const {
-    return ::access(toNativePath(getLearnSettingsPath(dir)).c_str(), F_OK) == 0;
-}
+bool LearnSettings::exists(const char* dir) const { return settingsFileExists(getLearnSettingsPath(dir)); }
 
 }  // namespace paramtrans

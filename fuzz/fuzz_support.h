@@ -33,9 +33,14 @@ inline void fail(const char* what) {
 
 inline const Folders& folders() {
     static const Folders f = [] {
-        char templ[] = "/tmp/paramtrans-fuzz-XXXXXX";
-        if (::mkdtemp(templ) == nullptr) fail("mkdtemp");
-        Folders out{templ, std::string(templ) + "/load", std::string(templ) + "/save"};
+        // Memory-backed when there is such a folder: every save syncs its
+        // file, and on a disk those syncs, not the library, set the pace.
+        struct stat st {};
+        const char* base = std::getenv("FUZZ_TMPDIR");
+        if (base == nullptr) base = (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm" : "/tmp";
+        std::string templ = std::string(base) + "/paramtrans-fuzz-XXXXXX";
+        if (::mkdtemp(&templ[0]) == nullptr) fail("mkdtemp");
+        Folders out{templ, templ + "/load", templ + "/save"};
         if (::chdir(out.root.c_str()) != 0) fail("chdir");
         ::mkdir(out.load.c_str(), 0777);
         ::mkdir(out.save.c_str(), 0777);

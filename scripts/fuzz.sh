@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each for a bounded time (FUZZ_SECONDS,
-# default 60), seeded from the examples and the tests' fixtures. Any finding
-# fails the run; its input is left in build/fuzz/findings/.
+# default 60), seeded from the examples, the tests' fixtures and regressions,
+# and fuzz/seeds. Any finding fails the run; its input is left in
+# build/fuzz/findings/. JOBS limits the parallel build (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-60}"
 bash scripts/deps.sh clang-14 libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "${JOBS:-$(nproc)}"
 
 out="$PWD/build/fuzz"
 rm -rf "$out/corpus" "$out/findings"
@@ -18,15 +19,17 @@ seed() {  # seed CORPUS FILE-PATTERN...
   local corpus="$1"; shift
   mkdir -p "$corpus"
   local dirs=()
-  for d in examples tests/fixtures tests/regressions; do [ -d "$d" ] && dirs+=("$d"); done
+  for d in examples tests/fixtures tests/regressions fuzz/seeds; do [ -d "$d" ] && dirs+=("$d"); done
   [ ${#dirs[@]} -eq 0 ] && return 0
   find "${dirs[@]}" -type f "$@" | while read -r f; do
     cp "$f" "$corpus/$(sha1sum "$f" | cut -c1-16)"
   done
 }
-seed "$out/corpus/user" -name '*.json' -not -name 'PCB*Settings.json'
-seed "$out/corpus/inspect" -name 'PCBOnlineSettings*.json'
-seed "$out/corpus/learn" -name 'PCBLearnSettings*.json'
+# Settings documents are told by name: the station's file names, or fixtures
+# named after the document (full_online.json, full_learn.json).
+seed "$out/corpus/user" -name '*.json' -not -name 'PCB*Settings*.json' -not -name '*online*' -not -name '*learn*'
+seed "$out/corpus/inspect" \( -name 'PCBOnlineSettings*.json' -o -name '*online*.json' \)
+seed "$out/corpus/learn" \( -name 'PCBLearnSettings*.json' -o -name '*learn*.json' \)
 
 run() {  # run TARGET CORPUS DICT
   local target="$1" corpus="$2" dict="$3"

@@ -1,9 +1,7 @@
 #include "settings/inspect_document.h"
 
-#include <algorithm>
+#include <map>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "common/json_file.h"
 #include "common/reload_guard.h"
@@ -197,30 +195,13 @@ void writeRankOptions(const S& settings, Json& node) {
     for (const auto& rank : settings.RankOptions) node[rank.first] = rank.second;
 }
 
-// Rank value to the first name, in byte order, that carries it: built once
-// per detector, so that writing a criterion per rank does not scan the ranks
-// for each of them.
-class RankNames {
-public:
-    explicit RankNames(const RankTable& ranks) {
-        byValue_.reserve(ranks.size());
-        for (const auto& rank : ranks) byValue_.push_back({rank.second, &rank.first});
-        // Stable: of the names of one value, the first in byte order stays first.
-        std::stable_sort(byValue_.begin(), byValue_.end(),
-                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
-    }
-
-    // Null when no name carries the value.
-    const std::string* find(int value) const {
-        const auto it = std::lower_bound(byValue_.begin(), byValue_.end(), value,
-                                         [](const Entry& e, int v) { return e.first < v; });
-        return it != byValue_.end() && it->first == value ? it->second : nullptr;
-    }
-
-private:
-    using Entry = std::pair<int, const std::string*>;
-    std::vector<Entry> byValue_;
-};
+// For each rank value, the first name in byte order that carries it. Made
+// once per detector: a search per criterion is quadratic in a large table.
+std::map<int, const std::string*> rankNames(const RankTable& ranks) {
+    std::map<int, const std::string*> names;
+    for (const auto& rank : ranks) names.emplace(rank.second, &rank.first);  // a later name does not replace
+    return names;
+}
 
 // A detector's own keys, then its criteria, stored under rank names in the
 // document and under rank values in memory.
@@ -244,11 +225,11 @@ void writeDetector(const S& settings, Json& node) {
     const auto& detector = settings.*Detector;
     writeFields(detector, node, Table);
     if (detector.criterions.empty()) return;
-    const RankNames names(settings.RankOptions);
+    const auto names = rankNames(settings.RankOptions);
     for (const auto& entry : detector.criterions) {
-        const std::string* name = names.find(entry.first);
-        if (name == nullptr) continue;  // no rank carries this value: not written
-        Json& criterion_js = node["criterions"][*name];
+        const auto name = names.find(entry.first);
+        if (name == names.end()) continue;  // no rank carries this value: not written
+        Json& criterion_js = node["criterions"][*name->second];
         Serialize(entry.second, criterion_js);
     }
 }

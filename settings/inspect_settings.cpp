@@ -13,7 +13,8 @@ constexpr std::size_t kScanLimit = 32;
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
+// Equal length and equal bytes once 'A' to 'Z' are folded; no other byte is.
+bool compare(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
@@ -23,7 +24,7 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
 
 int scanRanks(const RankTable& ranks, const std::string& name) {
     for (const auto& rank : ranks) {
-        if (equalIgnoringAsciiCase(rank.first, name)) return rank.second;
+        if (compare(rank.first, name)) return rank.second;
     }
     return kNoRank;
 }

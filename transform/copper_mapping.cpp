@@ -380,10 +380,7 @@ void mapUserConfigV1ToInspect(InspectSettings& inspect, const UserConfigV1& conf
 }
 
 void mapUserConfigV1ToLearn(LearnSettings& learn, const UserConfigV1& config) {
-    if (const auto n = asDoubleNode(config.General.ContourizeMiddleThreshold)) {
-        const double value = throughFloat(n->value);
-        if (isWritable(value)) learn.Binarization.relativeLowThresh = value;
-    }
+    applyContourizeMiddleThreshold(learn, config.General.ContourizeMiddleThreshold);
 }
 
 void importUserConfigV1(const Json& document, InspectSettings& inspect, LearnSettings& learn) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/value_types.h"
+#include "settings/learn_settings.h"
+#include "userconfig/config_node.h"
 
 namespace paramtrans {
 
@@ -90,6 +92,15 @@ inline const double* lookupName(const NameTable& table, const std::string& text)
         if (folded == entry.name) return &entry.value;
     }
     return nullptr;
+}
+
+// The one learn setting both layouts govern: "ContourizeMiddleThreshold" of
+// the General group, held as a float and written widened.
+inline void applyContourizeMiddleThreshold(LearnSettings& learn, const ConfigNodePtr& node) {
+    if (const auto n = asDoubleNode(node)) {
+        const double value = throughFloat(n->value);
+        if (isWritable(value)) learn.Binarization.relativeLowThresh = value;
+    }
 }
 
 }  // namespace paramtrans

@@ -225,10 +225,7 @@ void mapUserConfigV2ToInspect(InspectSettings& inspect, const UserConfigV2& conf
 }
 
 void mapUserConfigV2ToLearn(LearnSettings& learn, const UserConfigV2& config) {
-    if (const auto n = asDoubleNode(config.General.ContourizeMiddleThreshold)) {
-        const double value = throughFloat(n->value);
-        if (isWritable(value)) learn.Binarization.relativeLowThresh = value;
-    }
+    applyContourizeMiddleThreshold(learn, config.General.ContourizeMiddleThreshold);
 }
 
 void importUserConfigV2(const Json& document, InspectSettings& inspect, LearnSettings& learn) {

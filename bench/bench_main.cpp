@@ -5,7 +5,7 @@
 // a temporary file, fsync, rename and a folder fsync, costs what the disk
 // takes); a second floor writes its files that same durable way. After the
 // runs the ratios and the costs per item and per rank are printed, from the
-// medians of the repetitions: CPU time on tmpfs, wall time on disk.
+// fastest of the repetitions: CPU time on tmpfs, wall time on disk.
 //
 // PARAMTRANS_BENCH_ITERATIONS=N fixes the iterations of every benchmark, for
 // instruction counts under callgrind (the call then runs N + 1 times: once
@@ -96,6 +96,9 @@ std::string benchName(const std::string& what, const std::string& caseName, cons
 
 void configure(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMicrosecond);
+    // Other work on the machine only ever slows a repetition down, so the
+    // fastest one is the truest figure of a call.
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
     if (const char* n = std::getenv("PARAMTRANS_BENCH_ITERATIONS")) b->Iterations(std::max(1L, std::atol(n)));
 }
 
@@ -133,8 +136,8 @@ bool wanted(const std::string& caseName, const std::string& place) {
 // --- the figures -----------------------------------------------------------
 
 // Keeps the time per iteration (microseconds) of every run, wall and CPU; the
-// figure of a benchmark is the median aggregate when there is one, else the
-// median of its runs.
+// figure of a benchmark is its fastest repetition ("min" aggregate), or the
+// fastest run when there are no aggregates.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
@@ -144,7 +147,7 @@ public:
             const std::string& name = run.run_name.function_name;
             const Times times{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
             if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median") medians_[name] = times;
+                if (run.aggregate_name == "min") fastest_[name] = times;
             } else {
                 samples_[name].push_back(times);
             }
@@ -153,14 +156,16 @@ public:
 
     // Negative when the benchmark did not run.
     double figure(const std::string& name, bool cpu) const {
-        const auto m = medians_.find(name);
-        if (m != medians_.end()) return cpu ? m->second.cpu : m->second.real;
+        const auto m = fastest_.find(name);
+        if (m != fastest_.end()) return cpu ? m->second.cpu : m->second.real;
         const auto s = samples_.find(name);
         if (s == samples_.end() || s->second.empty()) return -1.0;
-        std::vector<double> v;
-        for (const Times& t : s->second) v.push_back(cpu ? t.cpu : t.real);
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+        double best = -1.0;
+        for (const Times& t : s->second) {
+            const double x = cpu ? t.cpu : t.real;
+            if (best < 0 || x < best) best = x;
+        }
+        return best;
     }
 
 private:
@@ -168,7 +173,7 @@ private:
         double real;
         double cpu;
     };
-    std::map<std::string, Times> medians_;
+    std::map<std::string, Times> fastest_;
     std::map<std::string, std::vector<Times>> samples_;
 };
 
@@ -178,7 +183,7 @@ private:
 bool cpuTimeOn(const Place& place) { return place.name == "shm"; }
 
 void printRatios(const FigureReporter& r, const std::vector<Place>& places) {
-    std::printf("\nThe call against its floor (median time per call, microseconds; CPU time on shm,\n");
+    std::printf("\nThe call against its floor (fastest repetition, microseconds per call; CPU time on shm,\n");
     std::printf("where nothing waits, wall time on disk, where fsync waits for the disk)\n");
     std::printf("  floor        : the 3 files read and parsed, the 2 saved documents dumped and written\n");
     std::printf("                 with the JSON library alone (plain ofstream, no fsync)\n");
@@ -205,7 +210,7 @@ void printRatios(const FigureReporter& r, const std::vector<Place>& places) {
 void printScaling(const FigureReporter& r, const Place& place, const std::string& title, const std::string& unit,
                   const std::vector<std::pair<std::string, long>>& sizes) {
     const bool cpu = cpuTimeOn(place);
-    std::printf("\n%s, on %s (median %s time per call)\n", title.c_str(), place.name.c_str(), cpu ? "CPU" : "wall");
+    std::printf("\n%s, on %s (fastest repetition, %s time per call)\n", title.c_str(), place.name.c_str(), cpu ? "CPU" : "wall");
     std::printf("%-13s %9s %12s %12s %10s %14s %16s\n", "case", unit.c_str(), "call us", "floor us", "call/floor",
                 ("call us/" + unit).c_str(), ("marginal us/" + unit).c_str());
     double previousCall = -1.0;

@@ -13,7 +13,7 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs"
 
 # Repetitions interleaved at random, so that a slow spell of the machine does
-# not fall on one benchmark only; the figures are their medians.
+# not fall on one benchmark only; the figures are the fastest repetitions.
 build/bench/bench/paramtrans_bench \
     --benchmark_repetitions=9 \
     --benchmark_enable_random_interleaving=true \

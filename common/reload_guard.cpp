@@ -3,11 +3,9 @@
 #include <ctime>
 #include <exception>
 
-#include <sys/stat.h>
-
-#include <boost/filesystem.hpp>
-
 #include "common/log.h"
+#include "platform/file_status.h"
+#include "platform/local_time.h"
 #include "platform/native_path.h"
 
 namespace paramtrans {
@@ -18,14 +16,14 @@ constexpr const char* kGuard = "loadWithLastWriteTimeChecking";
 }  // namespace
 
 std::int64_t getLastWriteTime(const char* path) {
-    return static_cast<std::int64_t>(boost::filesystem::last_write_time(boost::filesystem::path(toNativePath(path))));
+    return lastWriteTime(toNativePath(path));
 }
 
 std::string timeToString(std::int64_t time) {
     const std::time_t t = static_cast<std::time_t>(time);
     std::tm tm {};
     char buffer[80];
-    if (::localtime_r(&t, &tm) != nullptr && std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm) != 0) {
+    if (toLocalTime(t, tm) && std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm) != 0) {
         return buffer;
     }
     // A time the local-time conversion rejects: its count of seconds, stable for the same time.
@@ -35,8 +33,7 @@ std::string timeToString(std::int64_t time) {
 bool loadWithLastWriteTimeChecking(const char* path, LoadRecord* record, LoadFunction load_func, void* target) {
     TeskFilelog::put(kGuard, std::string("start load ") + path);
 
-    struct stat st {};
-    if (::stat(toNativePath(path).c_str(), &st) != 0) {
+    if (!pathExists(toNativePath(path))) {
         TeskFilelog::put(kGuard, "warning: file is not exist");
         record->loaded = false;
         return false;

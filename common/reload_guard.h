@@ -19,7 +19,8 @@ using LoadFunction = bool (*)(const char* path, void* target);
 
 bool loadWithLastWriteTimeChecking(const char* path, LoadRecord* record, LoadFunction load_func, void* target);
 
-// Whole seconds since 1970; throws boost::filesystem::filesystem_error.
+// Whole seconds since 1970; throws what the platform's status query raises
+// (Boost.Filesystem's filesystem_error on POSIX).
 std::int64_t getLastWriteTime(const char* path);
 // Local time as "%Y-%m-%d %H:%M:%S".
 std::string timeToString(std::int64_t time);

@@ -1,4 +1,4 @@
-// Small POSIX file helpers shared by the log stand-in and the JSON files.
+// Small file helpers shared by the log stand-in and the durable replace.
 #pragma once
 
 #include <string>

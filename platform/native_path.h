@@ -6,10 +6,8 @@
 
 namespace paramtrans {
 
-// Each run of backslashes becomes one '/'; every other byte stays.
+// The path as this platform's file calls take it. POSIX: each run of
+// backslashes becomes one '/', every other byte stays.
 std::string toNativePath(const std::string& path);
-
-// True when the path names an existing folder.
-bool isDirectory(const std::string& nativePath);
 
 }  // namespace paramtrans

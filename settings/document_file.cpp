@@ -1,12 +1,11 @@
 #include "settings/document_file.h"
 
-#include <unistd.h>
-
+#include "platform/file_status.h"
 #include "platform/native_path.h"
 
 namespace paramtrans {
 
-bool settingsFileExists(const std::string& path) { return ::access(toNativePath(path).c_str(), F_OK) == 0; }
+bool settingsFileExists(const std::string& path) { return pathExists(toNativePath(path)); }
 
 void resetDocument(Json& js) {
     if (js.is_object()) {

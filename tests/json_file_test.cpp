@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "common/gb2312.h"
+#include "platform/gb2312.h"
 #include "common/log.h"
 #include "common/json_file.h"
 #include "test_support.h"

@@ -1,7 +1,5 @@
 #include "platform/native_path.h"
 
-#include <sys/stat.h>
-
 namespace paramtrans {
 
 std::string toNativePath(const std::string& path) {
@@ -16,11 +14,6 @@ std::string toNativePath(const std::string& path) {
         while (i + 1 < path.size() && path[i + 1] == '\\') ++i;
     }
     return out;
-}
-
-bool isDirectory(const std::string& nativePath) {
-    struct stat st {};
-    return ::stat(nativePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace paramtrans

@@ -1,4 +1,4 @@
-#include "common/gb2312.h"
+#include "platform/gb2312.h"
 
 #include <boost/locale/encoding.hpp>
 

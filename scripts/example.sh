@@ -11,7 +11,7 @@ bash scripts/deps.sh
 jobs="$(nproc)"
 [ "$jobs" -gt 8 ] && jobs=8
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" >/dev/null
+cmake --build --preset default -j "$jobs"
 
 # The documents' leaves, one "path<TAB>value" line each, in document order: the
 # settings files are written one member or item a line, so no JSON tool is needed.

@@ -140,6 +140,9 @@ bool wanted(const std::string& caseName, const std::string& place) {
 // fastest run when there are no aggregates.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour codes only on a terminal (the reporter's default is colour always).
+    FigureReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {

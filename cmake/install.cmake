@@ -9,6 +9,14 @@ install(TARGETS paramtrans EXPORT paramtransTargets
 install(FILES ${PROJECT_SOURCE_DIR}/include/paramtrans/paramtrans.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/paramtrans)
 if(TARGET paramtrans_tool)
+  # The installed tool finds the library relative to itself, so a prefix works
+  # wherever it is installed or moved to, without LD_LIBRARY_PATH.
+  file(RELATIVE_PATH PARAMTRANS_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+  if(APPLE)
+    set_target_properties(paramtrans_tool PROPERTIES INSTALL_RPATH "@loader_path/${PARAMTRANS_BIN_TO_LIB}")
+  elseif(UNIX)
+    set_target_properties(paramtrans_tool PROPERTIES INSTALL_RPATH "$ORIGIN/${PARAMTRANS_BIN_TO_LIB}")
+  endif()
   install(TARGETS paramtrans_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 

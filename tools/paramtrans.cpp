@@ -2,12 +2,15 @@
 // station's two settings documents with the library's one call.
 #include <paramtrans/paramtrans.h>
 
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
+
+#include "log_report.h"
 
 namespace {
 
@@ -19,16 +22,20 @@ const char* const kUsage =
     "settings documents PCBOnlineSettings.json and PCBLearnSettings.json loaded from\n"
     "the folder LOADDIR, and saves both into the folder SAVEDIR (which may be LOADDIR).\n"
     "A settings file missing from LOADDIR is replaced by the built-in defaults.\n"
-    "Every step is logged to DebugMessage/Velmora.log under the current folder.\n"
+    "Every step is logged to DebugMessage/Velmora.log under the current folder; the\n"
+    "failures and warnings of the call are also printed on standard error.\n"
     "\n"
     "Exit status: 0 both documents saved, 1 the transform failed, 2 usage error.\n"
     "Use -- before a path that begins with a dash.\n";
+
+// Where the library logs: under the current folder.
+const char* const kLog = "DebugMessage/Velmora.log";
 
 std::string logPath() {
     std::string folder;
     char buf[4096];
     if (::getcwd(buf, sizeof buf) != nullptr) folder = std::string(buf) + "/";
-    return folder + "DebugMessage/Velmora.log";
+    return folder + kLog;
 }
 
 int usageError(const std::string& message) {
@@ -61,10 +68,17 @@ int main(int argc, char** argv) {
     }
     if (paths.size() != 3) return usageError("expected USERFILE LOADDIR SAVEDIR");
 
-    if (transParamsToSettings(paths[0], paths[1], paths[2])) {
+    // The log only grows during the call: what lies past its old end is this call's.
+    const std::string log = logPath();
+    const std::uintmax_t logBefore = paramtrans_tool::logSize(log);
+    const bool saved = transParamsToSettings(paths[0], paths[1], paths[2]);
+    const bool logged = paramtrans_tool::reportLog(log, logBefore, std::cerr);
+    if (saved) {
         std::cout << "Saved PCBOnlineSettings.json and PCBLearnSettings.json to " << paths[2] << "\n";
         return 0;
     }
-    std::cerr << "paramtrans: transform of " << paths[0] << " failed; see " << logPath() << "\n";
+    std::cerr << "paramtrans: transform of " << paths[0] << " failed";
+    if (logged) std::cerr << "; see " << log;
+    std::cerr << "\n";
     return 1;
 }

@@ -8,16 +8,39 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 fail=0
 
+run() {  # run ARGS...: the tool's exit code in $rc, its output in $out and $err
+    "$tool" "$@" >"$work/stdout" 2>"$work/stderr"
+    rc=$?
+    out="$(cat "$work/stdout")"
+    err="$(cat "$work/stderr")"
+}
+
+report() {  # report WHAT ARGS...
+    local what="$1"
+    shift
+    echo "FAIL: paramtrans $* $what (exit $rc)"
+    echo "--- stdout:"; echo "$out"
+    echo "--- stderr:"; echo "$err"
+    fail=1
+}
+
 expect() {  # expect CODE PATTERN ARGS...: the exit code and a line of the output
     local code="$1" pattern="$2"
     shift 2
-    local out rc
-    out="$("$tool" "$@" 2>&1)"
-    rc=$?
-    if [ "$rc" -ne "$code" ] || ! grep -q -- "$pattern" <<<"$out"; then
-        echo "FAIL: paramtrans $* gave $rc (want $code, output matching '$pattern'):"
-        echo "$out"
-        fail=1
+    run "$@"
+    if [ "$rc" -ne "$code" ] || ! grep -q -- "$pattern" <<<"$out$err"; then
+        report "gave no output matching '$pattern' or not exit $code" "$@"
+    fi
+}
+
+expect_stderr() {  # expect_stderr CODE STDERR ARGS...: the exit code and the whole of stderr
+    local code="$1" want="$2"
+    shift 2
+    run "$@"
+    if [ "$rc" -ne "$code" ] || [ "$err" != "$want" ]; then
+        report "wanted exit $code and on stderr:
+$want
+" "$@"
     fi
 }
 
@@ -27,11 +50,71 @@ expect 2 'expected USERFILE LOADDIR SAVEDIR'
 expect 2 'expected USERFILE LOADDIR SAVEDIR' a b
 expect 2 'unknown option --bogus' --bogus a b c
 
+cp -r "$examples/settings" settings
+cp "$examples/copper.json" copper.json
 mkdir out
-expect 0 "^Saved PCBOnlineSettings.json and PCBLearnSettings.json to out$" "$examples/copper.json" "$examples/settings" out
+log="$work/DebugMessage/Velmora.log"
+
+# A clean run says nothing on stderr.
+expect_stderr 0 "" copper.json settings out
+[ "$out" = "Saved PCBOnlineSettings.json and PCBLearnSettings.json to out" ] || report "printed no Saved line" copper.json settings out
 [ -s out/PCBOnlineSettings.json ] && [ -s out/PCBLearnSettings.json ] || { echo "FAIL: nothing saved"; fail=1; }
-expect 1 "failed; see $work/DebugMessage/Velmora.log" missing.json "$examples/settings" out
+expect_stderr 0 "" "$examples/paper.json" "$examples/settings" out
+
+# Failures: what went wrong, and no more than this call's lines.
+expect_stderr 1 "paramtrans: save missing\\\\PCBOnlineSettings.json failed!
+paramtrans: Save inspect settings json to missing failed.
+paramtrans: save missing\\\\PCBLearnSettings.json failed!
+paramtrans: Save learn settings json to missing failed.
+paramtrans: transform of copper.json failed; see $log" copper.json settings missing
+expect_stderr 1 "paramtrans: load missing.json failed!
+paramtrans: Load json file missing.json faild.
+paramtrans: transform of missing.json failed; see $log" missing.json settings out
+# A name with a line break: each line of the message is told, or the one line
+# of a log that writes the break as \n.
+name="two
+lines.json"
+run "$name" settings out
+tail="paramtrans: transform of $name failed; see $log"
+if [ "$rc" -ne 1 ] || { [ "$err" != "paramtrans: load two
+paramtrans: lines.json failed!
+paramtrans: Load json file two
+paramtrans: lines.json faild.
+$tail" ] && [ "$err" != "paramtrans: load two\\nlines.json failed!
+paramtrans: Load json file two\\nlines.json faild.
+$tail" ]; }; then
+    report "did not tell the message with a line break" "$name" settings out
+fi
+echo '{"Version": "Copper",' >truncated.json
+expect_stderr 1 "paramtrans: Transform failed: [json.exception.parse_error.101] parse error at line 2, column 1: syntax error while parsing object key - unexpected end of input; expected string literal
+paramtrans: transform of truncated.json failed; see $log" truncated.json settings out
+
+# Warnings of a call that saved: nothing applied, or defaults in place of the station's settings.
+echo '{}' >empty.json
+expect_stderr 0 "paramtrans: User config version is invalid." empty.json settings out
+echo '{"Version": "Plastic", "General": {}}' >plastic.json
+expect_stderr 0 "paramtrans: User config version is invalid." plastic.json settings out
+expect_stderr 0 "paramtrans: nowhere\\\\PCBOnlineSettings.json: warning: file is not exist
+paramtrans: From nowhere load inspect settings json failed.
+paramtrans: nowhere\\\\PCBLearnSettings.json: warning: file is not exist
+paramtrans: From nowhere load learn settings json failed." copper.json nowhere out
+mkdir broken
+cp settings/PCBOnlineSettings.json broken/
+echo 'not json' >broken/PCBLearnSettings.json
+expect_stderr 0 "paramtrans: broken\\\\PCBLearnSettings.json: [json.exception.parse_error.101] parse error at line 1, column 2: syntax error while parsing value - invalid literal; last read: 'no'
+paramtrans: broken\\\\PCBLearnSettings.json: load failed
+paramtrans: From broken load learn settings json failed." copper.json broken out
+
+# No log can be written where DebugMessage is a file.
+mkdir nolog && touch nolog/DebugMessage
+cd nolog
+expect_stderr 0 "paramtrans: no log could be written to $work/nolog/DebugMessage/Velmora.log: Not a directory" \
+    ../copper.json ../settings ../out
+expect_stderr 1 "paramtrans: no log could be written to $work/nolog/DebugMessage/Velmora.log: Not a directory
+paramtrans: transform of missing.json failed" missing.json ../settings ../out
+cd "$work"
+
 # A path that begins with a dash, after --.
-cp "$examples/copper.json" ./-user.json
-expect 0 '^Saved' -- -user.json "$examples/settings" out
+cp copper.json ./-user.json
+expect 0 '^Saved' -- -user.json settings out
 exit "$fail"

@@ -8,21 +8,12 @@
 #include "common/settings_paths.h"
 #include "settings/document_file.h"
 #include "settings/field_table.h"
+#include "settings/shared_sections.h"
 
 namespace paramtrans {
 namespace {
 
 using S = InspectSettings;
-
-constexpr Field<InspectOnlinePanelInfo> kOnlinePanelInfoFields[] = {
-    {"conductorThresh", Kind::Double, &InspectOnlinePanelInfo::conductorThresh},
-    {"laminateThresh", Kind::Double, &InspectOnlinePanelInfo::laminateThresh},
-};
-
-constexpr Field<InspectGlobalSettings> kGlobalSettingsFields[] = {
-    {"winBorder", Kind::Integer, &InspectGlobalSettings::winBorder},
-    {"border", Kind::Integer, &InspectGlobalSettings::border},
-};
 
 constexpr Field<InspectOnlineAlign> kOnlineAlignFields[] = {
     {"highThresh", Kind::Float, &InspectOnlineAlign::highThresh},
@@ -31,15 +22,6 @@ constexpr Field<InspectOnlineAlign> kOnlineAlignFields[] = {
     {"refOffset", Kind::Point, &InspectOnlineAlign::refOffset},
     {"initErrorSize", Kind::Size, &InspectOnlineAlign::initErrorSize},
     {"errorFactor", Kind::FloatPair, &InspectOnlineAlign::errorFactor},  // written, not read back
-};
-
-constexpr Field<InspectRegistration> kRegistrationFields[] = {
-    {"refScale", Kind::Float, &InspectRegistration::refScale},
-    {"matchScale", Kind::Integer, &InspectRegistration::matchScale},
-    {"uniqueThresh", Kind::Double, &InspectRegistration::uniqueThresh},
-    {"mismatchThresh", Kind::Double, &InspectRegistration::mismatchThresh},
-    {"erodeKernel", Kind::Size, &InspectRegistration::erodeKernel},
-    {"offsetThresh", Kind::Double, &InspectRegistration::offsetThresh},
 };
 
 constexpr Field<InspectBinarization> kBinarizationFields[] = {
@@ -162,11 +144,6 @@ constexpr Field<InspectPostProcessing> kPostProcessingFields[] = {
     nested<&InspectPostProcessing::OxideFilter, kOxideFilterFields>("OxideFilter"),
 };
 
-constexpr Field<InspectPOA> kPOAFields[] = {
-    {"searchSize", Kind::Float, &InspectPOA::searchSize},
-    {"lengthWeight", Kind::Float, &InspectPOA::lengthWeight},
-};
-
 constexpr Field<InspectSpacingDetector> kSpacingDetectorFields[] = {
     {"enable", Kind::Boolean, &InspectSpacingDetector::enable},
 };
@@ -205,7 +182,7 @@ std::map<int, const std::string*> rankNames(const RankTable& ranks) {
 
 // A detector's own keys, then its criteria, stored under rank names in the
 // document and under rank values in memory.
-template <auto Detector, const auto& Table, auto Serialize>
+template <auto Detector, const auto& Table>
 void readDetector(const Json& value, S& settings) {
     auto& detector = settings.*Detector;
     readFields(value, detector, Table);
@@ -220,7 +197,7 @@ void readDetector(const Json& value, S& settings) {
     }
 }
 
-template <auto Detector, const auto& Table, auto Serialize>
+template <auto Detector, const auto& Table>
 void writeDetector(const S& settings, Json& node) {
     const auto& detector = settings.*Detector;
     writeFields(detector, node, Table);
@@ -230,37 +207,37 @@ void writeDetector(const S& settings, Json& node) {
         const auto name = names.find(entry.first);
         if (name == names.end()) continue;  // no rank carries this value: not written
         Json& criterion_js = node["criterions"][*name->second];
-        Serialize(entry.second, criterion_js);
+        serialize_criterion(entry.second, criterion_js);
     }
 }
 
-template <auto Detector, const auto& Table, auto Serialize>
+template <auto Detector, const auto& Table>
 constexpr Field<S> detector(const char* key) {
-    return {key, &readDetector<Detector, Table, Serialize>, &writeDetector<Detector, Table, Serialize>};
+    return {key, &readDetector<Detector, Table>, &writeDetector<Detector, Table>};
 }
 
 constexpr Field<S> kInspectFields[] = {
     {"DebugView", Kind::Boolean, &S::DebugView},
     {"RankOptions", &readRankOptions, &writeRankOptions},
-    nested<&S::OnlinePanelInfo, kOnlinePanelInfoFields>("OnlinePanelInfo"),
-    nested<&S::GlobalSettings, kGlobalSettingsFields>("GlobalSettings"),
+    nested<&S::OnlinePanelInfo, kOnlinePanelInfoFields<InspectOnlinePanelInfo>>("OnlinePanelInfo"),
+    nested<&S::GlobalSettings, kGlobalSettingsFields<InspectGlobalSettings>>("GlobalSettings"),
     nested<&S::OnlineAlign, kOnlineAlignFields>("OnlineAlign"),
-    nested<&S::Registration, kRegistrationFields>("Registration"),
+    nested<&S::Registration, kRegistrationFields<InspectRegistration>>("Registration"),
     nested<&S::Binarization, kBinarizationFields>("Binarization"),
     nested<&S::ClearanceDetector, kClearanceDetectorFields>("ClearanceDetector"),
     nested<&S::DrillMatcher, kDrillMatcherFields>("DrillMatcher"),
     nested<&S::DrillDetector, kDrillDetectorFields>("DrillDetector"),
     nested<&S::NonCircleDrillDetector, kNonCircleDrillDetectorFields>("NonCircleDrillDetector"),
-    detector<&S::TopologyDetector, kTopologyDetectorFields, &serialize_topology_criterion>("TopologyDetector"),
-    detector<&S::LineDetector, kLineDetectorFields, &serialize_line_criterion>("LineDetector"),
-    detector<&S::CirclePadDetector, kCirclePadDetectorFields, &serialize_circle_criterion>("CirclePadDetector"),
-    detector<&S::RectangleDetector, kRectangleDetectorFields, &serialize_rectangle_criterion>("RectangleDetector"),
-    detector<&S::PolygonDetector, kPolygonDetectorFields, &serialize_polygon_criterion>("PolygonDetector"),
+    detector<&S::TopologyDetector, kTopologyDetectorFields>("TopologyDetector"),
+    detector<&S::LineDetector, kLineDetectorFields>("LineDetector"),
+    detector<&S::CirclePadDetector, kCirclePadDetectorFields>("CirclePadDetector"),
+    detector<&S::RectangleDetector, kRectangleDetectorFields>("RectangleDetector"),
+    detector<&S::PolygonDetector, kPolygonDetectorFields>("PolygonDetector"),
     nested<&S::PostProcessing, kPostProcessingFields>("PostProcessing"),
-    nested<&S::POA, kPOAFields>("POA"),
-    detector<&S::SpacingDetector, kSpacingDetectorFields, &serialize_spacing_criterion>("SpacingDetector"),
+    nested<&S::POA, kPOAFields<InspectPOA>>("POA"),
+    detector<&S::SpacingDetector, kSpacingDetectorFields>("SpacingDetector"),
     nested<&S::Summerize, kSummerizeFields>("Summerize"),
-    detector<&S::AnomalyColor, kAnomalyColorFields, &serialize_anomaly_color_criterion>("AnomalyColor"),
+    detector<&S::AnomalyColor, kAnomalyColorFields>("AnomalyColor"),
     {"Version", Kind::Text, &S::Version},
 };
 

@@ -1,6 +1,5 @@
 #include "settings/inspect_document.h"
 
-#include <map>
 #include <string>
 
 #include "common/json_file.h"
@@ -8,6 +7,7 @@
 #include "common/settings_paths.h"
 #include "settings/document_file.h"
 #include "settings/field_table.h"
+#include "settings/rank_index.h"
 #include "settings/shared_sections.h"
 
 namespace paramtrans {
@@ -172,13 +172,10 @@ void writeRankOptions(const S& settings, Json& node) {
     for (const auto& rank : settings.RankOptions) node[rank.first] = rank.second;
 }
 
-// For each rank value, the first name in byte order that carries it. Made
-// once per detector: a search per criterion is quadratic in a large table.
-std::map<int, const std::string*> rankNames(const RankTable& ranks) {
-    std::map<int, const std::string*> names;
-    for (const auto& rank : ranks) names.emplace(rank.second, &rank.first);  // a later name does not replace
-    return names;
-}
+// The rank names of the document being written, made once per save: a search
+// of the table per criterion would be quadratic in a large table. Set only
+// while serializeInspectSettings runs, on its own thread.
+thread_local const RankIndex* tWritingRanks = nullptr;
 
 // A detector's own keys, then its criteria, stored under rank names in the
 // document and under rank values in memory.
@@ -202,11 +199,10 @@ void writeDetector(const S& settings, Json& node) {
     const auto& detector = settings.*Detector;
     writeFields(detector, node, Table);
     if (detector.criterions.empty()) return;
-    const auto names = rankNames(settings.RankOptions);
     for (const auto& entry : detector.criterions) {
-        const auto name = names.find(entry.first);
-        if (name == names.end()) continue;  // no rank carries this value: not written
-        Json& criterion_js = node["criterions"][*name->second];
+        const std::string* name = tWritingRanks->nameOf(entry.first);
+        if (name == nullptr) continue;  // no rank carries this value: not written
+        Json& criterion_js = node["criterions"][*name];
         serialize_criterion(entry.second, criterion_js);
     }
 }
@@ -249,6 +245,12 @@ bool parseInspectSettings(const Json& js, InspectSettings& settings) {
 }
 
 bool serializeInspectSettings(const InspectSettings& settings, Json& js) {
+    const RankIndex ranks(settings.RankOptions);
+    struct Scope {
+        const RankIndex* outer;
+        ~Scope() { tWritingRanks = outer; }
+    } scope{tWritingRanks};
+    tWritingRanks = &ranks;
     resetDocument(js);
     writeFields(settings, js, kInspectFields);
     return true;

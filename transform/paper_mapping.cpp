@@ -3,13 +3,11 @@
 #include <variant>
 #include <vector>
 
+#include "settings/rank_index.h"
 #include "transform/mapping_support.h"
 
 namespace paramtrans {
 namespace {
-
-// The rank value getRankValue gives for a name that no rank carries.
-constexpr int kNoRank = -100;
 
 using FlagOf = bool (*)(const UserConfigV2&);
 using NodeOf = const ConfigNodePtr& (*)(const UserConfigV2&);
@@ -109,7 +107,7 @@ void applyMergeType(InspectSettings& inspect, const UserConfigV2& config, const 
 // is not writable is dropped before its rank's criterion is looked up, so it
 // creates nothing. The last item of a rank wins.
 template <class T>
-void applyRankItems(InspectSettings& inspect, const ConfigNodePtr& source, T (*convert)(double), RankFieldOf<T> field) {
+void applyRankItems(InspectSettings& inspect, const RankIndex& ranks, const ConfigNodePtr& source, T (*convert)(double), RankFieldOf<T> field) {
     const auto array = asArrayNode(source);
     if (!array) return;
     for (const ConfigNodePtr& item : array->items) {
@@ -117,18 +115,19 @@ void applyRankItems(InspectSettings& inspect, const ConfigNodePtr& source, T (*c
         if (!n) continue;
         const T value = convert(n->value);
         if (!isWritable(value)) continue;
-        const int rank = inspect.getRankValue(n->rank);
+        const int rank = ranks.valueOf(n->rank);
         if (rank == kNoRank) continue;
         field(inspect, rank) = value;
     }
 }
 
-void applyRankValue(InspectSettings& inspect, const UserConfigV2& config, const RankValue& step) {
-    std::visit([&](const auto& s) { applyRankItems(inspect, s.source(config), s.convert, s.field); }, step);
+void applyRankValue(InspectSettings& inspect, const RankIndex& ranks, const UserConfigV2& config, const RankValue& step) {
+    std::visit([&](const auto& s) { applyRankItems(inspect, ranks, s.source(config), s.convert, s.field); }, step);
 }
 
-void applyRankListValue(InspectSettings& inspect, const UserConfigV2& config, const RankListValue& step) {
-    applyRankItems(inspect, step.source(config), step.convert, step.field);
+void applyRankListValue(InspectSettings& inspect, const RankIndex& ranks, const UserConfigV2& config,
+                        const RankListValue& step) {
+    applyRankItems(inspect, ranks, step.source(config), step.convert, step.field);
 }
 
 const std::vector<PaperStep>& paperSteps() {
@@ -206,6 +205,8 @@ const std::vector<PaperStep>& paperSteps() {
 }  // namespace
 
 void mapUserConfigV2ToInspect(InspectSettings& inspect, const UserConfigV2& config) {
+    // The rank table does not change while the steps run: indexed once.
+    const RankIndex ranks(inspect.RankOptions);
     bool gate = true;  // the steps before the first switch belong to no entry
     for (const PaperStep& step : paperSteps()) {
         if (const auto* s = std::get_if<Switch>(&step)) {
@@ -217,9 +218,9 @@ void mapUserConfigV2ToInspect(InspectSettings& inspect, const UserConfigV2& conf
         } else if (const auto* m = std::get_if<MergeType>(&step)) {
             applyMergeType(inspect, config, *m);
         } else if (const auto* r = std::get_if<RankValue>(&step)) {
-            applyRankValue(inspect, config, *r);
+            applyRankValue(inspect, ranks, config, *r);
         } else if (const auto* l = std::get_if<RankListValue>(&step)) {
-            applyRankListValue(inspect, config, *l);
+            applyRankListValue(inspect, ranks, config, *l);
         }
     }
 }

@@ -7,8 +7,6 @@
 namespace paramtrans {
 namespace {
 
-using MappedConfig = UserConfigV1;
-
 // An item of a nick/prot or size array: a SECTION whose "Range" and "Value"
 // are both DOUBLE_RANGE nodes, converted as a whole.
 struct RangeItem {
@@ -115,7 +113,8 @@ const SmallerOfTwo kPinholeRule = {
 };
 
 // The 35 steps: an entry's lists come before its other rows.
-const std::vector<MappingEntry<MappedConfig>>& copperEntries() {
+const std::vector<MappingEntry<UserConfigV1>>& copperEntries() {
+    using MappedConfig = UserConfigV1;  // the layout the macros read
     static const std::vector<MappingEntry<MappedConfig>> entries = {
         entry(PARAMTRANS_SWITCH(DRC.CosmeticIsland),
               {PARAMTRANS_FIELD(PostProcessing.UncriticalFilter.cosmeticIslandEnable)},

@@ -7,13 +7,12 @@
 namespace paramtrans {
 namespace {
 
-using MappedConfig = UserConfigV2;
-
 #include "transform/row_macros.h"
 
 // The 66 steps: the direct values, then each entry with the per-rank values
 // its switch governs.
-const std::vector<MappingEntry<MappedConfig>>& paperEntries() {
+const std::vector<MappingEntry<UserConfigV2>>& paperEntries() {
+    using MappedConfig = UserConfigV2;  // the layout the macros read
     static const std::vector<MappingEntry<MappedConfig>> entries = {
         direct(number(PARAMTRANS_NODE(General.ContourizeHighThreshold), to(throughFloat, PARAMTRANS_FIELD(Binarization.multiHighThresh)))),
         direct(number(PARAMTRANS_NODE(General.ContourizeLowThreshold), to(throughFloat, PARAMTRANS_FIELD(Binarization.multiLowThresh)))),

@@ -7,6 +7,9 @@
 
 namespace paramtrans {
 
+// One key a line, as in every table.
+// clang-format off
+
 template <class Section>
 constexpr Field<Section> kOnlinePanelInfoFields[] = {
     {"conductorThresh", Kind::Double, &Section::conductorThresh},
@@ -34,5 +37,6 @@ constexpr Field<Section> kPOAFields[] = {
     {"searchSize", Kind::Float, &Section::searchSize},
     {"lengthWeight", Kind::Float, &Section::lengthWeight},
 };
+// clang-format on
 
 }  // namespace paramtrans

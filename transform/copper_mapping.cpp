@@ -90,9 +90,9 @@ void rebuildSizeLists(const ConfigNodePtr& sizes, Criterion& criterion) {
 
 // The lists of the rank-0 criterion of a detector, from a user entry.
 #define PARAMTRANS_NICK_PROT_LISTS(entry, detector) \
-    lists(+[](InspectSettings& s, const MappedConfig& c) { rebuildNickProtLists(c.entry, s.detector.criterions[0]); })
+  lists(+[](InspectSettings& s, const MappedConfig& c) { rebuildNickProtLists(c.entry, s.detector.criterions[0]); })
 #define PARAMTRANS_SIZE_LISTS(array, detector) \
-    lists(+[](InspectSettings& s, const MappedConfig& c) { rebuildSizeLists(c.array, s.detector.criterions[0]); })
+  lists(+[](InspectSettings& s, const MappedConfig& c) { rebuildSizeLists(c.array, s.detector.criterions[0]); })
 
 const SmallerOfTwo kIslandRule = {
     PARAMTRANS_FIELD(PostProcessing.UncriticalFilter.cosmeticIslandEnable),
@@ -162,24 +162,28 @@ const std::vector<MappingEntry<UserConfigV1>>& copperEntries() {
                number(PARAMTRANS_NODE(Line.Width.MinLineWidth),
                       to(divide1000ToFloat, PARAMTRANS_FIELD(LineDetector.criterions[0].minSizeAbsolute)))}),
         // Copied as it is, not inverted.
-        direct(number(PARAMTRANS_NODE(PAndG.LowFreqWHRatio), to(toFloat, PARAMTRANS_FIELD(PolygonDetector.lowFreqWHRatio)))),
-        entry(PARAMTRANS_SWITCH(PAndG.LowFreq),
-              {PARAMTRANS_FIELD(PolygonDetector.lowFreqNickEnable), PARAMTRANS_FIELD(PolygonDetector.lowFreqProtEnable)},
-              {number(PARAMTRANS_NODE(PAndG.LowFreq.Nick),
-                      to(divide1000ToFloat, PARAMTRANS_FIELD(PolygonDetector.criterions[0].lowFreqNick.dis))),
-               number(PARAMTRANS_NODE(PAndG.LowFreq.Prot),
-                      to(divide1000ToFloat, PARAMTRANS_FIELD(PolygonDetector.criterions[0].lowFreqProt.dis)))}),
+        direct(number(PARAMTRANS_NODE(PAndG.LowFreqWHRatio),
+                      to(toFloat, PARAMTRANS_FIELD(PolygonDetector.lowFreqWHRatio)))),
+        entry(
+            PARAMTRANS_SWITCH(PAndG.LowFreq),
+            {PARAMTRANS_FIELD(PolygonDetector.lowFreqNickEnable), PARAMTRANS_FIELD(PolygonDetector.lowFreqProtEnable)},
+            {number(PARAMTRANS_NODE(PAndG.LowFreq.Nick),
+                    to(divide1000ToFloat, PARAMTRANS_FIELD(PolygonDetector.criterions[0].lowFreqNick.dis))),
+             number(PARAMTRANS_NODE(PAndG.LowFreq.Prot),
+                    to(divide1000ToFloat, PARAMTRANS_FIELD(PolygonDetector.criterions[0].lowFreqProt.dis)))}),
         entry(PARAMTRANS_SWITCH(PAndG.HighFreq),
-              {PARAMTRANS_FIELD(PolygonDetector.highFreqNickEnable), PARAMTRANS_FIELD(PolygonDetector.highFreqProtEnable)},
+              {PARAMTRANS_FIELD(PolygonDetector.highFreqNickEnable),
+               PARAMTRANS_FIELD(PolygonDetector.highFreqProtEnable)},
               {number(PARAMTRANS_NODE(PAndG.HighFreq.Nick),
                       to(divide1000ToFloat, PARAMTRANS_FIELD(PolygonDetector.criterions[0].highFreqNick.dis))),
                number(PARAMTRANS_NODE(PAndG.HighFreq.Prot),
                       to(divide1000ToFloat, PARAMTRANS_FIELD(PolygonDetector.criterions[0].highFreqProt.dis)))}),
         // The tolerance is a ratio, unscaled.
-        entry(PARAMTRANS_SWITCH(PAndG.Clearance), {PARAMTRANS_FIELD(ClearanceDetector.enable)},
-              {number(PARAMTRANS_NODE(PAndG.Clearance.Size), to(divide1000, PARAMTRANS_FIELD(ClearanceDetector.minSize))),
-               range(PARAMTRANS_NODE(PAndG.Clearance.Tolerance), to(unchanged, PARAMTRANS_FIELD(ClearanceDetector.lower)),
-                     to(unchanged, PARAMTRANS_FIELD(ClearanceDetector.upper)))}),
+        entry(
+            PARAMTRANS_SWITCH(PAndG.Clearance), {PARAMTRANS_FIELD(ClearanceDetector.enable)},
+            {number(PARAMTRANS_NODE(PAndG.Clearance.Size), to(divide1000, PARAMTRANS_FIELD(ClearanceDetector.minSize))),
+             range(PARAMTRANS_NODE(PAndG.Clearance.Tolerance), to(unchanged, PARAMTRANS_FIELD(ClearanceDetector.lower)),
+                   to(unchanged, PARAMTRANS_FIELD(ClearanceDetector.upper)))}),
         entry(PARAMTRANS_SWITCH(Pad.NickProt),
               {PARAMTRANS_FIELD(CirclePadDetector.nickEnable), PARAMTRANS_FIELD(CirclePadDetector.protEnable)},
               {PARAMTRANS_NICK_PROT_LISTS(Pad.NickProt, CirclePadDetector)}),
@@ -203,18 +207,22 @@ const std::vector<MappingEntry<UserConfigV1>>& copperEntries() {
                      to(divide1000ToFloat, PARAMTRANS_FIELD(DrillDetector.minDrillRadius)),
                      to(divide1000ToFloat, PARAMTRANS_FIELD(DrillDetector.maxDrillRadius)))),
         entry(PARAMTRANS_SWITCH(Drill.Missing), {PARAMTRANS_FIELD(DrillDetector.missingEnable)}),
-        entry(PARAMTRANS_SWITCH(Drill.Size), {PARAMTRANS_FIELD(DrillDetector.radiusEnable)},
-              {range(PARAMTRANS_NODE(Drill.Size.SizeRatioRange), to(toFloat, PARAMTRANS_FIELD(DrillDetector.radiusLower)),
-                     to(toFloat, PARAMTRANS_FIELD(DrillDetector.radiusUpper)))}),
-        entry(PARAMTRANS_SWITCH(Drill.NickProt), {PARAMTRANS_FIELD(DrillDetector.nickProtEnable)},
-              {number(PARAMTRANS_NODE(Drill.NickProt.NickAbsolute),
-                      to(divide1000ToFloat, PARAMTRANS_FIELD(DrillDetector.nickAbsolute))),
-               number(PARAMTRANS_NODE(Drill.NickProt.NickRatio), to(toFloat, PARAMTRANS_FIELD(DrillDetector.nickRatio))),
-               number(PARAMTRANS_NODE(Drill.NickProt.ProtAbsolute),
-                      to(divide1000ToFloat, PARAMTRANS_FIELD(DrillDetector.protAbsolute))),
-               number(PARAMTRANS_NODE(Drill.NickProt.ProtRatio), to(toFloat, PARAMTRANS_FIELD(DrillDetector.protRatio)))}),
+        entry(
+            PARAMTRANS_SWITCH(Drill.Size), {PARAMTRANS_FIELD(DrillDetector.radiusEnable)},
+            {range(PARAMTRANS_NODE(Drill.Size.SizeRatioRange), to(toFloat, PARAMTRANS_FIELD(DrillDetector.radiusLower)),
+                   to(toFloat, PARAMTRANS_FIELD(DrillDetector.radiusUpper)))}),
+        entry(
+            PARAMTRANS_SWITCH(Drill.NickProt), {PARAMTRANS_FIELD(DrillDetector.nickProtEnable)},
+            {number(PARAMTRANS_NODE(Drill.NickProt.NickAbsolute),
+                    to(divide1000ToFloat, PARAMTRANS_FIELD(DrillDetector.nickAbsolute))),
+             number(PARAMTRANS_NODE(Drill.NickProt.NickRatio), to(toFloat, PARAMTRANS_FIELD(DrillDetector.nickRatio))),
+             number(PARAMTRANS_NODE(Drill.NickProt.ProtAbsolute),
+                    to(divide1000ToFloat, PARAMTRANS_FIELD(DrillDetector.protAbsolute))),
+             number(PARAMTRANS_NODE(Drill.NickProt.ProtRatio),
+                    to(toFloat, PARAMTRANS_FIELD(DrillDetector.protRatio)))}),
         entry(PARAMTRANS_SWITCH(Drill.Shift), {PARAMTRANS_FIELD(DrillDetector.shiftEnable)},
-              {number(PARAMTRANS_NODE(Drill.Shift.Distance), to(divide1000ToFloat, PARAMTRANS_FIELD(DrillDetector.shiftThresh)))}),
+              {number(PARAMTRANS_NODE(Drill.Shift.Distance),
+                      to(divide1000ToFloat, PARAMTRANS_FIELD(DrillDetector.shiftThresh)))}),
         entry(PARAMTRANS_SWITCH(Drill.Breakage), {PARAMTRANS_FIELD(DrillDetector.breakageEnable)},
               {number(PARAMTRANS_NODE(Drill.Breakage.Distance),
                       to(divide1000ToFloat, PARAMTRANS_FIELD(DrillDetector.breakageThresh)))}),
@@ -224,9 +232,11 @@ const std::vector<MappingEntry<UserConfigV1>>& copperEntries() {
         entry(PARAMTRANS_SWITCH(Drill.Island), {PARAMTRANS_FIELD(DrillDetector.islandEnable)},
               {number(PARAMTRANS_NODE(Drill.Island.SizeAbsolute),
                       to(divide1000ToFloat, PARAMTRANS_FIELD(DrillDetector.islandSizeAbsolute))),
-               number(PARAMTRANS_NODE(Drill.Island.SizeRatio), to(toFloat, PARAMTRANS_FIELD(DrillDetector.islandSizeRatio)))}),
+               number(PARAMTRANS_NODE(Drill.Island.SizeRatio),
+                      to(toFloat, PARAMTRANS_FIELD(DrillDetector.islandSizeRatio)))}),
         entry(PARAMTRANS_SWITCH(Drill.Block), {PARAMTRANS_FIELD(DrillDetector.blockEnable)},
-              {number(PARAMTRANS_NODE(Drill.Block.AreaRatio), to(toFloat, PARAMTRANS_FIELD(DrillDetector.blockAreaRatio)))}),
+              {number(PARAMTRANS_NODE(Drill.Block.AreaRatio),
+                      to(toFloat, PARAMTRANS_FIELD(DrillDetector.blockAreaRatio)))}),
         entry(PARAMTRANS_SWITCH(NonCircleDrill.Missing), {PARAMTRANS_FIELD(NonCircleDrillDetector.missingEnable)}),
         entry(PARAMTRANS_SWITCH(NonCircleDrill.NickProt), {PARAMTRANS_FIELD(NonCircleDrillDetector.nickProtEnable)},
               {number(PARAMTRANS_NODE(NonCircleDrill.NickProt.NickAbsolute),

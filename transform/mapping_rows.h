@@ -152,24 +152,24 @@ template <class Config>
 void applyRow(MappingContext& context, const Config& config, const MappingRow<Config>& row) {
     InspectSettings& inspect = context.inspect;
     switch (row.kind) {
-    case MappingRow<Config>::Number:
-        applyNumber(inspect, row.node(config), row.writes[0]);
-        break;
-    case MappingRow<Config>::Range:
-        applyRange(inspect, row.node(config), row.writes[0], row.writes[1]);
-        break;
-    case MappingRow<Config>::Name:
-        applyName(inspect, row.node(config), *row.names, row.writes);
-        break;
-    case MappingRow<Config>::RankValue:
-        applyRankValue(context, row.node(config), row.rankWrite);
-        break;
-    case MappingRow<Config>::Lists:
-        row.rebuild(inspect, config);
-        break;
-    case MappingRow<Config>::Rule:
-        applySmallerOfTwo(inspect, *row.rule);
-        break;
+        case MappingRow<Config>::Number:
+            applyNumber(inspect, row.node(config), row.writes[0]);
+            break;
+        case MappingRow<Config>::Range:
+            applyRange(inspect, row.node(config), row.writes[0], row.writes[1]);
+            break;
+        case MappingRow<Config>::Name:
+            applyName(inspect, row.node(config), *row.names, row.writes);
+            break;
+        case MappingRow<Config>::RankValue:
+            applyRankValue(context, row.node(config), row.rankWrite);
+            break;
+        case MappingRow<Config>::Lists:
+            row.rebuild(inspect, config);
+            break;
+        case MappingRow<Config>::Rule:
+            applySmallerOfTwo(inspect, *row.rule);
+            break;
     }
 }
 

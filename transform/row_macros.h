@@ -3,6 +3,7 @@
 // is the layout struct of the file that includes this. No include guard: a
 // table includes this before it and "transform/row_macros_end.h" after it.
 
+// clang-format off
 // The "Enable" of the entry at path of the user file.
 #define PARAMTRANS_SWITCH(path) +[](const MappedConfig& c) { return c.path.enable; }
 // The node at path of the user file.
@@ -16,3 +17,4 @@
 // exactly that one group first.
 #define PARAMTRANS_FIRST_GROUP(detector, list, field) \
     +[](InspectSettings& s, int r) -> auto& { return onlyFirstGroup(s.detector.criterions[r].list).field; }
+// clang-format on

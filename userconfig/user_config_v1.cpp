@@ -45,6 +45,8 @@ UserConfigV1 parseUserConfigV1(const Json& document) {
     auto& pad = c.Pad;
     auto& smt = c.SMT;
 
+    // One line per member, nested as the document is.
+    // clang-format off
     const std::vector<LayoutGroup> layout = {
         {"DRC", {
             sensitivityEntry("Dishdown", drc.Dishdown),
@@ -116,6 +118,7 @@ UserConfigV1 parseUserConfigV1(const Json& document) {
             layoutEntry("Size", smt.Size, {{"Tolerance", &smt.Size.Tolerance}}),
         }},
     };
+    // clang-format on
     readLayout(document, layout);
     return c;
 }

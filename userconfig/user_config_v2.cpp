@@ -40,6 +40,8 @@ UserConfigV2 parseUserConfigV2(const Json& document) {
     auto& pad = c.Pad;
     auto& smt = c.SMT;
 
+    // One line per member, nested as the document is.
+    // clang-format off
     const std::vector<LayoutGroup> layout = {
         {"DRC", {
             sizeAreaEntry("Island", drc.Island),
@@ -76,6 +78,7 @@ UserConfigV2 parseUserConfigV2(const Json& document) {
             ratioEntry("MaxSize", smt.MaxSize),
         }},
     };
+    // clang-format on
     readLayout(document, layout);
     return c;
 }

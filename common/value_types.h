@@ -42,4 +42,7 @@ struct FloatSize {
 
 using StringList = std::vector<std::string>;
 
+// The rank value of a name that no defect rank carries.
+inline constexpr int kNoRank = -100;
+
 }  // namespace paramtrans

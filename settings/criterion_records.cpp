@@ -5,6 +5,10 @@
 namespace paramtrans {
 namespace {
 
+// The fields of each criterion record, by its type.
+template <class Criterion>
+constexpr int kCriterionFields = 0;
+
 constexpr Field<TopologyDefectLimit> kTopologyLimitFields[] = {
     {"size", Kind::Float, &TopologyDefectLimit::size},
     {"area", Kind::Float, &TopologyDefectLimit::area},
@@ -32,46 +36,50 @@ constexpr Field<Group> kNickProtGroupFields[] = {
     {"area", Kind::Float, &Group::area},
 };
 
-template <class Group>
-constexpr Field<Group> kSizeGroupFields[] = {
-    {"begin", Kind::Float, &Group::begin},
-    {"end", Kind::Float, &Group::end},
-    {"ratio", Kind::Float, &Group::ratio},
+constexpr Field<SizeGroup> kSizeGroupFields[] = {
+    {"begin", Kind::Float, &SizeGroup::begin},
+    {"end", Kind::Float, &SizeGroup::end},
+    {"ratio", Kind::Float, &SizeGroup::ratio},
 };
 
 // A line criterion keeps the ratio of its minimum-size groups under "sizeRatio".
-constexpr Field<LineSizeGroup> kLineMinSizeGroupFields[] = {
-    {"begin", Kind::Float, &LineSizeGroup::begin},
-    {"end", Kind::Float, &LineSizeGroup::end},
-    {"sizeRatio", Kind::Float, &LineSizeGroup::ratio},
+constexpr Field<SizeGroup> kLineMinSizeGroupFields[] = {
+    {"begin", Kind::Float, &SizeGroup::begin},
+    {"end", Kind::Float, &SizeGroup::end},
+    {"sizeRatio", Kind::Float, &SizeGroup::ratio},
 };
 
-constexpr Field<TopologyCriterion> kTopologyCriterionFields[] = {
+template <>
+constexpr Field<TopologyCriterion> kCriterionFields<TopologyCriterion>[] = {
     nested<&TopologyCriterion::island, kTopologyLimitFields>("island"),
     nested<&TopologyCriterion::pinhole, kTopologyLimitFields>("pinhole"),
 };
 
-constexpr Field<LineCriterion> kLineCriterionFields[] = {
+template <>
+constexpr Field<LineCriterion> kCriterionFields<LineCriterion>[] = {
     groupList<&LineCriterion::nick, kNickProtGroupFields<LineNickProtGroup>>("nick"),
     groupList<&LineCriterion::prot, kNickProtGroupFields<LineNickProtGroup>>("prot"),
     groupList<&LineCriterion::minSize, kLineMinSizeGroupFields>("minSize"),
-    groupList<&LineCriterion::maxSize, kSizeGroupFields<LineSizeGroup>>("maxSize"),
+    groupList<&LineCriterion::maxSize, kSizeGroupFields>("maxSize"),
     {"minSizeAbsolute", Kind::Float, &LineCriterion::minSizeAbsolute, kAlwaysWritten},
 };
 
-constexpr Field<CircleCriterion> kCircleCriterionFields[] = {
+template <>
+constexpr Field<CircleCriterion> kCriterionFields<CircleCriterion>[] = {
     groupList<&CircleCriterion::nick, kNickProtGroupFields<CircleNickProtGroup>>("nick"),
     groupList<&CircleCriterion::prot, kNickProtGroupFields<CircleNickProtGroup>>("prot"),
-    groupList<&CircleCriterion::minSize, kSizeGroupFields<CircleSizeGroup>>("minSize"),
-    groupList<&CircleCriterion::maxSize, kSizeGroupFields<CircleSizeGroup>>("maxSize"),
+    groupList<&CircleCriterion::minSize, kSizeGroupFields>("minSize"),
+    groupList<&CircleCriterion::maxSize, kSizeGroupFields>("maxSize"),
 };
 
-constexpr Field<RectangleCriterion> kRectangleCriterionFields[] = {
-    groupList<&RectangleCriterion::nick, kNickProtGroupFields<RectangleNickProtGroup>>("nick"),
-    groupList<&RectangleCriterion::prot, kNickProtGroupFields<RectangleNickProtGroup>>("prot"),
+template <>
+constexpr Field<RectangleCriterion> kCriterionFields<RectangleCriterion>[] = {
+    groupList<&RectangleCriterion::nick, kNickProtGroupFields<CircleNickProtGroup>>("nick"),
+    groupList<&RectangleCriterion::prot, kNickProtGroupFields<CircleNickProtGroup>>("prot"),
 };
 
-constexpr Field<PolygonCriterion> kPolygonCriterionFields[] = {
+template <>
+constexpr Field<PolygonCriterion> kCriterionFields<PolygonCriterion>[] = {
     nested<&PolygonCriterion::highFreqNick, kPolygonLimitFields>("highFreqNick"),
     nested<&PolygonCriterion::highFreqProt, kPolygonLimitFields>("highFreqProt"),
     nested<&PolygonCriterion::lowFreqNick, kPolygonLimitFields>("lowFreqNick"),
@@ -79,49 +87,51 @@ constexpr Field<PolygonCriterion> kPolygonCriterionFields[] = {
     {"etchTolerance", Kind::Float, &PolygonCriterion::etchTolerance},
 };
 
-constexpr Field<SpacingCriterion> kSpacingCriterionFields[] = {
+template <>
+constexpr Field<SpacingCriterion> kCriterionFields<SpacingCriterion>[] = {
     {"distance", Kind::Float, &SpacingCriterion::distance},
 };
 
-constexpr Field<AnomalyColorCriterion> kAnomalyColorCriterionFields[] = {
+template <>
+constexpr Field<AnomalyColorCriterion> kCriterionFields<AnomalyColorCriterion>[] = {
     nested<&AnomalyColorCriterion::conductor, kAnomalyColorLimitFields>("conductor"),
     nested<&AnomalyColorCriterion::laminate, kAnomalyColorLimitFields>("laminate"),
 };
 
 }  // namespace
 
-void parse_criterion(const Json& js, TopologyCriterion& criterion) { readFields(js, criterion, kTopologyCriterionFields); }
-void parse_criterion(const Json& js, LineCriterion& criterion) { readFields(js, criterion, kLineCriterionFields); }
-void parse_criterion(const Json& js, CircleCriterion& criterion) { readFields(js, criterion, kCircleCriterionFields); }
-void parse_criterion(const Json& js, RectangleCriterion& criterion) {
-    readFields(js, criterion, kRectangleCriterionFields);
-}
-void parse_criterion(const Json& js, PolygonCriterion& criterion) { readFields(js, criterion, kPolygonCriterionFields); }
-void parse_criterion(const Json& js, SpacingCriterion& criterion) { readFields(js, criterion, kSpacingCriterionFields); }
-void parse_criterion(const Json& js, AnomalyColorCriterion& criterion) {
-    readFields(js, criterion, kAnomalyColorCriterionFields);
+std::vector<SizeGroup> sizeStartGroups() {
+    SizeGroup first;
+    first.begin = 0.0f;
+    first.end = 0.1f;
+    first.ratio = 0.3f;
+    SizeGroup second;
+    second.begin = 0.1f;
+    second.end = 0.6f;
+    second.ratio = 0.2f;
+    return {first, second};
 }
 
-void serialize_topology_criterion(const TopologyCriterion& criterion, Json& node) {
-    writeFields(criterion, node, kTopologyCriterionFields);
+template <class Criterion>
+void parse_criterion(const Json& js, Criterion& criterion) {
+    readFields(js, criterion, kCriterionFields<Criterion>);
 }
-void serialize_line_criterion(const LineCriterion& criterion, Json& node) {
-    writeFields(criterion, node, kLineCriterionFields);
+
+template <class Criterion>
+void serialize_criterion(const Criterion& criterion, Json& node) {
+    writeFields(criterion, node, kCriterionFields<Criterion>);
 }
-void serialize_circle_criterion(const CircleCriterion& criterion, Json& node) {
-    writeFields(criterion, node, kCircleCriterionFields);
-}
-void serialize_rectangle_criterion(const RectangleCriterion& criterion, Json& node) {
-    writeFields(criterion, node, kRectangleCriterionFields);
-}
-void serialize_polygon_criterion(const PolygonCriterion& criterion, Json& node) {
-    writeFields(criterion, node, kPolygonCriterionFields);
-}
-void serialize_spacing_criterion(const SpacingCriterion& criterion, Json& node) {
-    writeFields(criterion, node, kSpacingCriterionFields);
-}
-void serialize_anomaly_color_criterion(const AnomalyColorCriterion& criterion, Json& node) {
-    writeFields(criterion, node, kAnomalyColorCriterionFields);
-}
+
+#define PARAMTRANS_CRITERION_IO(Criterion)                                   \
+    template void parse_criterion<Criterion>(const Json&, Criterion&); \
+    template void serialize_criterion<Criterion>(const Criterion&, Json&);
+PARAMTRANS_CRITERION_IO(TopologyCriterion)
+PARAMTRANS_CRITERION_IO(LineCriterion)
+PARAMTRANS_CRITERION_IO(CircleCriterion)
+PARAMTRANS_CRITERION_IO(RectangleCriterion)
+PARAMTRANS_CRITERION_IO(PolygonCriterion)
+PARAMTRANS_CRITERION_IO(SpacingCriterion)
+PARAMTRANS_CRITERION_IO(AnomalyColorCriterion)
+#undef PARAMTRANS_CRITERION_IO
 
 }  // namespace paramtrans

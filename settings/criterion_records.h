@@ -39,6 +39,7 @@ struct LineNickProtGroup {
     OptionalValue<float> area;
 };
 
+// The circle and rectangle groups are alike, defaults included.
 struct CircleNickProtGroup {
     OptionalValue<float> begin = 0.0f;
     OptionalValue<float> end = 10.0f;
@@ -47,27 +48,16 @@ struct CircleNickProtGroup {
     OptionalValue<float> length;
     OptionalValue<float> area;
 };
+using RectangleNickProtGroup = CircleNickProtGroup;
 
-struct RectangleNickProtGroup {
-    OptionalValue<float> begin = 0.0f;
-    OptionalValue<float> end = 10.0f;
-    OptionalValue<float> disAbsolute = 3.0f;
-    OptionalValue<float> disRatio = 0.33f;
-    OptionalValue<float> length;
-    OptionalValue<float> area;
-};
-
-struct LineSizeGroup {
+// The size groups of lines and circles.
+struct SizeGroup {
     OptionalValue<float> begin = 0.0f;
     OptionalValue<float> end = 10.0f;
     OptionalValue<float> ratio = 0.33f;
 };
-
-struct CircleSizeGroup {
-    OptionalValue<float> begin = 0.0f;
-    OptionalValue<float> end = 10.0f;
-    OptionalValue<float> ratio = 0.33f;
-};
+using LineSizeGroup = SizeGroup;
+using CircleSizeGroup = SizeGroup;
 
 // The two groups every nick/prot list of a new line, circle or rectangle
 // criterion starts with, whatever the group type.
@@ -87,18 +77,7 @@ std::vector<Group> nickProtStartGroups() {
 }
 
 // The two groups every size list of a new line or circle criterion starts with.
-template <class Group>
-std::vector<Group> sizeStartGroups() {
-    Group first;
-    first.begin = 0.0f;
-    first.end = 0.1f;
-    first.ratio = 0.3f;
-    Group second;
-    second.begin = 0.1f;
-    second.end = 0.6f;
-    second.ratio = 0.2f;
-    return {first, second};
-}
+std::vector<SizeGroup> sizeStartGroups();
 
 struct TopologyCriterion {
     TopologyDefectLimit island{0.01f, 2.5e-05f};
@@ -108,16 +87,16 @@ struct TopologyCriterion {
 struct LineCriterion {
     std::vector<LineNickProtGroup> nick = nickProtStartGroups<LineNickProtGroup>();
     std::vector<LineNickProtGroup> prot = nickProtStartGroups<LineNickProtGroup>();
-    std::vector<LineSizeGroup> minSize = sizeStartGroups<LineSizeGroup>();
-    std::vector<LineSizeGroup> maxSize = sizeStartGroups<LineSizeGroup>();
+    std::vector<LineSizeGroup> minSize = sizeStartGroups();
+    std::vector<LineSizeGroup> maxSize = sizeStartGroups();
     OptionalValue<float> minSizeAbsolute = 0.05f;
 };
 
 struct CircleCriterion {
     std::vector<CircleNickProtGroup> nick = nickProtStartGroups<CircleNickProtGroup>();
     std::vector<CircleNickProtGroup> prot = nickProtStartGroups<CircleNickProtGroup>();
-    std::vector<CircleSizeGroup> minSize = sizeStartGroups<CircleSizeGroup>();
-    std::vector<CircleSizeGroup> maxSize = sizeStartGroups<CircleSizeGroup>();
+    std::vector<CircleSizeGroup> minSize = sizeStartGroups();
+    std::vector<CircleSizeGroup> maxSize = sizeStartGroups();
 };
 
 struct RectangleCriterion {
@@ -145,22 +124,22 @@ struct AnomalyColorCriterion {
 // Merges one criterion object into a record: present keys overwrite, absent
 // keys keep. A value its member refuses throws (the JSON library's type
 // error, or std::out_of_range for a number beyond the member's type).
-void parse_criterion(const Json& js, TopologyCriterion& criterion);
-void parse_criterion(const Json& js, LineCriterion& criterion);
-void parse_criterion(const Json& js, CircleCriterion& criterion);
-void parse_criterion(const Json& js, RectangleCriterion& criterion);
-void parse_criterion(const Json& js, PolygonCriterion& criterion);
-void parse_criterion(const Json& js, SpacingCriterion& criterion);
-void parse_criterion(const Json& js, AnomalyColorCriterion& criterion);
+// Defined for the seven record types above.
+template <class Criterion>
+void parse_criterion(const Json& js, Criterion& criterion);
 
 // Writes the set values of a record into node (null when passed); a record
-// with nothing to write leaves it null.
-void serialize_topology_criterion(const TopologyCriterion& criterion, Json& node);
-void serialize_line_criterion(const LineCriterion& criterion, Json& node);
-void serialize_circle_criterion(const CircleCriterion& criterion, Json& node);
-void serialize_rectangle_criterion(const RectangleCriterion& criterion, Json& node);
-void serialize_polygon_criterion(const PolygonCriterion& criterion, Json& node);
-void serialize_spacing_criterion(const SpacingCriterion& criterion, Json& node);
-void serialize_anomaly_color_criterion(const AnomalyColorCriterion& criterion, Json& node);
+// with nothing to write leaves it null. Defined for the seven record types.
+template <class Criterion>
+void serialize_criterion(const Criterion& criterion, Json& node);
+
+// The writer of each detector's records by its own name.
+inline constexpr auto& serialize_topology_criterion = serialize_criterion<TopologyCriterion>;
+inline constexpr auto& serialize_line_criterion = serialize_criterion<LineCriterion>;
+inline constexpr auto& serialize_circle_criterion = serialize_criterion<CircleCriterion>;
+inline constexpr auto& serialize_rectangle_criterion = serialize_criterion<RectangleCriterion>;
+inline constexpr auto& serialize_polygon_criterion = serialize_criterion<PolygonCriterion>;
+inline constexpr auto& serialize_spacing_criterion = serialize_criterion<SpacingCriterion>;
+inline constexpr auto& serialize_anomaly_color_criterion = serialize_criterion<AnomalyColorCriterion>;
 
 }  // namespace paramtrans

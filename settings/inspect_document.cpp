@@ -1,6 +1,5 @@
 #include "settings/inspect_document.h"
 
-#include <map>
 #include <string>
 
 #include "common/json_file.h"
@@ -8,21 +7,13 @@
 #include "common/settings_paths.h"
 #include "settings/document_file.h"
 #include "settings/field_table.h"
+#include "settings/rank_index.h"
+#include "settings/shared_sections.h"
 
 namespace paramtrans {
 namespace {
 
 using S = InspectSettings;
-
-constexpr Field<InspectOnlinePanelInfo> kOnlinePanelInfoFields[] = {
-    {"conductorThresh", Kind::Double, &InspectOnlinePanelInfo::conductorThresh},
-    {"laminateThresh", Kind::Double, &InspectOnlinePanelInfo::laminateThresh},
-};
-
-constexpr Field<InspectGlobalSettings> kGlobalSettingsFields[] = {
-    {"winBorder", Kind::Integer, &InspectGlobalSettings::winBorder},
-    {"border", Kind::Integer, &InspectGlobalSettings::border},
-};
 
 constexpr Field<InspectOnlineAlign> kOnlineAlignFields[] = {
     {"highThresh", Kind::Float, &InspectOnlineAlign::highThresh},
@@ -31,15 +22,6 @@ constexpr Field<InspectOnlineAlign> kOnlineAlignFields[] = {
     {"refOffset", Kind::Point, &InspectOnlineAlign::refOffset},
     {"initErrorSize", Kind::Size, &InspectOnlineAlign::initErrorSize},
     {"errorFactor", Kind::FloatPair, &InspectOnlineAlign::errorFactor},  // written, not read back
-};
-
-constexpr Field<InspectRegistration> kRegistrationFields[] = {
-    {"refScale", Kind::Float, &InspectRegistration::refScale},
-    {"matchScale", Kind::Integer, &InspectRegistration::matchScale},
-    {"uniqueThresh", Kind::Double, &InspectRegistration::uniqueThresh},
-    {"mismatchThresh", Kind::Double, &InspectRegistration::mismatchThresh},
-    {"erodeKernel", Kind::Size, &InspectRegistration::erodeKernel},
-    {"offsetThresh", Kind::Double, &InspectRegistration::offsetThresh},
 };
 
 constexpr Field<InspectBinarization> kBinarizationFields[] = {
@@ -162,11 +144,6 @@ constexpr Field<InspectPostProcessing> kPostProcessingFields[] = {
     nested<&InspectPostProcessing::OxideFilter, kOxideFilterFields>("OxideFilter"),
 };
 
-constexpr Field<InspectPOA> kPOAFields[] = {
-    {"searchSize", Kind::Float, &InspectPOA::searchSize},
-    {"lengthWeight", Kind::Float, &InspectPOA::lengthWeight},
-};
-
 constexpr Field<InspectSpacingDetector> kSpacingDetectorFields[] = {
     {"enable", Kind::Boolean, &InspectSpacingDetector::enable},
 };
@@ -195,17 +172,14 @@ void writeRankOptions(const S& settings, Json& node) {
     for (const auto& rank : settings.RankOptions) node[rank.first] = rank.second;
 }
 
-// For each rank value, the first name in byte order that carries it. Made
-// once per detector: a search per criterion is quadratic in a large table.
-std::map<int, const std::string*> rankNames(const RankTable& ranks) {
-    std::map<int, const std::string*> names;
-    for (const auto& rank : ranks) names.emplace(rank.second, &rank.first);  // a later name does not replace
-    return names;
-}
+// The rank names of the document being written, made once per save: a search
+// of the table per criterion would be quadratic in a large table. Set only
+// while serializeInspectSettings runs, on its own thread.
+thread_local const RankIndex* tWritingRanks = nullptr;
 
 // A detector's own keys, then its criteria, stored under rank names in the
 // document and under rank values in memory.
-template <auto Detector, const auto& Table, auto Serialize>
+template <auto Detector, const auto& Table>
 void readDetector(const Json& value, S& settings) {
     auto& detector = settings.*Detector;
     readFields(value, detector, Table);
@@ -220,47 +194,46 @@ void readDetector(const Json& value, S& settings) {
     }
 }
 
-template <auto Detector, const auto& Table, auto Serialize>
+template <auto Detector, const auto& Table>
 void writeDetector(const S& settings, Json& node) {
     const auto& detector = settings.*Detector;
     writeFields(detector, node, Table);
     if (detector.criterions.empty()) return;
-    const auto names = rankNames(settings.RankOptions);
     for (const auto& entry : detector.criterions) {
-        const auto name = names.find(entry.first);
-        if (name == names.end()) continue;  // no rank carries this value: not written
-        Json& criterion_js = node["criterions"][*name->second];
-        Serialize(entry.second, criterion_js);
+        const std::string* name = tWritingRanks->nameOf(entry.first);
+        if (name == nullptr) continue;  // no rank carries this value: not written
+        Json& criterion_js = node["criterions"][*name];
+        serialize_criterion(entry.second, criterion_js);
     }
 }
 
-template <auto Detector, const auto& Table, auto Serialize>
+template <auto Detector, const auto& Table>
 constexpr Field<S> detector(const char* key) {
-    return {key, &readDetector<Detector, Table, Serialize>, &writeDetector<Detector, Table, Serialize>};
+    return {key, &readDetector<Detector, Table>, &writeDetector<Detector, Table>};
 }
 
 constexpr Field<S> kInspectFields[] = {
     {"DebugView", Kind::Boolean, &S::DebugView},
     {"RankOptions", &readRankOptions, &writeRankOptions},
-    nested<&S::OnlinePanelInfo, kOnlinePanelInfoFields>("OnlinePanelInfo"),
-    nested<&S::GlobalSettings, kGlobalSettingsFields>("GlobalSettings"),
+    nested<&S::OnlinePanelInfo, kOnlinePanelInfoFields<InspectOnlinePanelInfo>>("OnlinePanelInfo"),
+    nested<&S::GlobalSettings, kGlobalSettingsFields<InspectGlobalSettings>>("GlobalSettings"),
     nested<&S::OnlineAlign, kOnlineAlignFields>("OnlineAlign"),
-    nested<&S::Registration, kRegistrationFields>("Registration"),
+    nested<&S::Registration, kRegistrationFields<InspectRegistration>>("Registration"),
     nested<&S::Binarization, kBinarizationFields>("Binarization"),
     nested<&S::ClearanceDetector, kClearanceDetectorFields>("ClearanceDetector"),
     nested<&S::DrillMatcher, kDrillMatcherFields>("DrillMatcher"),
     nested<&S::DrillDetector, kDrillDetectorFields>("DrillDetector"),
     nested<&S::NonCircleDrillDetector, kNonCircleDrillDetectorFields>("NonCircleDrillDetector"),
-    detector<&S::TopologyDetector, kTopologyDetectorFields, &serialize_topology_criterion>("TopologyDetector"),
-    detector<&S::LineDetector, kLineDetectorFields, &serialize_line_criterion>("LineDetector"),
-    detector<&S::CirclePadDetector, kCirclePadDetectorFields, &serialize_circle_criterion>("CirclePadDetector"),
-    detector<&S::RectangleDetector, kRectangleDetectorFields, &serialize_rectangle_criterion>("RectangleDetector"),
-    detector<&S::PolygonDetector, kPolygonDetectorFields, &serialize_polygon_criterion>("PolygonDetector"),
+    detector<&S::TopologyDetector, kTopologyDetectorFields>("TopologyDetector"),
+    detector<&S::LineDetector, kLineDetectorFields>("LineDetector"),
+    detector<&S::CirclePadDetector, kCirclePadDetectorFields>("CirclePadDetector"),
+    detector<&S::RectangleDetector, kRectangleDetectorFields>("RectangleDetector"),
+    detector<&S::PolygonDetector, kPolygonDetectorFields>("PolygonDetector"),
     nested<&S::PostProcessing, kPostProcessingFields>("PostProcessing"),
-    nested<&S::POA, kPOAFields>("POA"),
-    detector<&S::SpacingDetector, kSpacingDetectorFields, &serialize_spacing_criterion>("SpacingDetector"),
+    nested<&S::POA, kPOAFields<InspectPOA>>("POA"),
+    detector<&S::SpacingDetector, kSpacingDetectorFields>("SpacingDetector"),
     nested<&S::Summerize, kSummerizeFields>("Summerize"),
-    detector<&S::AnomalyColor, kAnomalyColorFields, &serialize_anomaly_color_criterion>("AnomalyColor"),
+    detector<&S::AnomalyColor, kAnomalyColorFields>("AnomalyColor"),
     {"Version", Kind::Text, &S::Version},
 };
 
@@ -272,6 +245,12 @@ bool parseInspectSettings(const Json& js, InspectSettings& settings) {
 }
 
 bool serializeInspectSettings(const InspectSettings& settings, Json& js) {
+    const RankIndex ranks(settings.RankOptions);
+    struct Scope {
+        const RankIndex* outer;
+        ~Scope() { tWritingRanks = outer; }
+    } scope{tWritingRanks};
+    tWritingRanks = &ranks;
     resetDocument(js);
     writeFields(settings, js, kInspectFields);
     return true;

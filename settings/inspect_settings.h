@@ -230,7 +230,7 @@ struct InspectSettings {
     bool exists(const char* dir) const;
 
     // The value of the first rank name (in byte order) equal to name with
-    // ASCII letters matched in either case; -100 when none is.
+    // ASCII letters matched in either case; kNoRank (-100) when none is.
     int getRankValue(const std::string& name) const;
 };
 

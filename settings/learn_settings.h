@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "common/json_file.h"
 #include "common/reload_guard.h"
 #include "common/value_types.h"
 
@@ -109,13 +108,5 @@ struct LearnSettings {
     // True when something exists at that file's path.
     bool exists(const char* dir) const;
 };
-
-// Merges js into settings; a refused value ends the read at that key with an
-// exception, what was read before it stays. Returns true otherwise.
-bool parseLearnSettings(const Json& js, LearnSettings& settings);
-
-// Empties js (null or an object) and fills it with the set values; nothing
-// set leaves it null. Returns true.
-bool serializeLearnSettings(const LearnSettings& settings, Json& js);
 
 }  // namespace paramtrans

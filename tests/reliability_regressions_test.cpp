@@ -21,7 +21,9 @@ namespace {
 
 std::vector<std::string> inputsIn(const std::string& dir) {
     std::vector<std::string> paths;
-    for (const std::string& name : folderEntries(dir)) paths.push_back(dir + "/" + name);
+    for (const std::string& name : folderEntries(dir)) {
+        if (name != "README.md") paths.push_back(dir + "/" + name);  // says what the folder holds
+    }
     return paths;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "settings/inspect_settings.h"
+#include "settings/rank_index.h"
 
 using namespace paramtrans;
 
@@ -31,8 +32,9 @@ TEST(InspectSettingsObject, GetRankValue) {
     EXPECT_EQ(other.getRankValue("critical"), -100);
 }
 
-// A table of many ranks is searched, not scanned: the answers stay those of
-// the rule above, including which of several spellings of a name comes first.
+// The index of a table, as the mapping and the writer use it, answers as the
+// scan does, including which of several spellings of a name comes first, and
+// finds for each value the first name in byte order that carries it.
 TEST(InspectSettingsObject, GetRankValueAmongManyRanks) {
     struct Case {
         const char* name;
@@ -53,9 +55,15 @@ TEST(InspectSettingsObject, GetRankValueAmongManyRanks) {
         if (many) {
             for (int i = 0; i < 100; ++i) s.RankOptions["pad" + std::to_string(100 + i)] = 1000 + i;
         }
+        const RankIndex index(s.RankOptions);
         for (const Case& c : cases) {
             EXPECT_EQ(s.getRankValue(c.name), c.value) << '"' << c.name << "\" among " << s.RankOptions.size();
+            EXPECT_EQ(index.valueOf(c.name), c.value) << '"' << c.name << "\" among " << s.RankOptions.size();
         }
+        EXPECT_EQ(*index.nameOf(2), "Major");
+        EXPECT_EQ(*index.nameOf(6), "Ab");
+        EXPECT_EQ(*index.nameOf(-100), "none");
+        EXPECT_EQ(index.nameOf(4), nullptr);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "settings/learn_settings.h"
+#include "settings/learn_document.h"
 #include "test_support.h"
 
 using namespace paramtrans;

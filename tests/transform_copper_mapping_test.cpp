@@ -29,7 +29,6 @@ Json inEntry(const char* group, const char* entryKey, bool enable, const char* p
 // Every DOUBLE parameter of the rows: micrometres become millimetres in
 // double precision, then the nearest float; ratios are only narrowed.
 struct NumberCase {
-    const char* what;
     const char* group;
     const char* entry;  // null: a direct parameter of the group
     const char* param;
@@ -39,49 +38,53 @@ struct NumberCase {
 };
 
 const std::vector<NumberCase> kNumberCases = {
-    {"row 1", "DRC", "CosmeticIsland", "SizeAbsolute", 50, READ(PostProcessing.UncriticalFilter.cosmeticIsland), set(0.05f)},
-    {"row 2", "DRC", "CriticalIsland", "SizeAbsolute", 80, READ(PostProcessing.UncriticalFilter.criticalIsland), set(0.08f)},
-    {"row 4", "DRC", "CosmeticPinhole", "SizeAbsolute", 30, READ(PostProcessing.UncriticalFilter.cosmeticPinhole), set(0.03f)},
-    {"row 5", "DRC", "CriticalPinhole", "SizeAbsolute", 40, READ(PostProcessing.UncriticalFilter.criticalPinhole), set(0.04f)},
-    {"row 7", "DRC", "Space", "MinimumSpace", 120, READ(SpacingDetector.criterions[0].distance), set(0.12f)},
-    {"row 9", "General", nullptr, "ContourizeHighThreshold", 30.1, READ(Binarization.multiHighThresh), set(30.1f)},
-    {"row 9 whole", "General", nullptr, "ContourizeHighThreshold", 35, READ(Binarization.multiHighThresh), set(35.0)},
-    {"row 10", "General", nullptr, "ContourizeMiddleThreshold", 0.1, READ(Binarization.relativeLowThresh), set(0.1f)},
-    {"row 11", "General", nullptr, "ContourizeLowThreshold", 18.5, READ(Binarization.multiLowThresh), set(18.5)},
-    {"row 13", "General", nullptr, "MergeDistance", 200, READ(Summerize.distance), set(0.2)},
-    {"row 13 b", "General", nullptr, "MergeDistance", 150, READ(Summerize.distance), set(0.15)},
-    {"row 15", "Line", "Width", "MinLineWidth", 45, READ(LineDetector.criterions[0].minSizeAbsolute), set(0.045f)},
-    {"row 16", "P&G", nullptr, "LowFreqWHRatio", 3.3, READ(PolygonDetector.lowFreqWHRatio), set(3.3f)},
-    {"row 17 nick", "P&G", "LowFreq", "Nick", 35, READ(PolygonDetector.criterions[0].lowFreqNick.dis), set(0.035f)},
-    {"row 17 prot", "P&G", "LowFreq", "Prot", 45, READ(PolygonDetector.criterions[0].lowFreqProt.dis), set(0.045f)},
-    {"row 18 nick", "P&G", "HighFreq", "Nick", 15, READ(PolygonDetector.criterions[0].highFreqNick.dis), set(0.015f)},
-    {"row 18 prot", "P&G", "HighFreq", "Prot", 25, READ(PolygonDetector.criterions[0].highFreqProt.dis), set(0.025f)},
-    {"row 19 size", "P&G", "Clearance", "Size", 10, READ(ClearanceDetector.minSize), set(0.01)},
-    {"row 23 a", "Filter", "DrillFilter", "ConductorAbsolute", 60, READ(DrillMatcher.conductorDrillFilterAbsolute), set(0.06f)},
-    {"row 23 b", "Filter", "DrillFilter", "ConductorRatio", 0.25, READ(DrillMatcher.conductorDrillFilterRatio), set(0.25f)},
-    {"row 23 c", "Filter", "DrillFilter", "LaminateAbsolute", 140, READ(DrillMatcher.laminateDrillFilterAbsolute), set(0.14f)},
-    {"row 23 d", "Filter", "DrillFilter", "LaminateRatio", 0.3, READ(DrillMatcher.laminateDrillFilterRatio), set(0.3f)},
-    {"row 27 a", "Drill", "Nick&Prot", "NickAbsolute", 55, READ(DrillDetector.nickAbsolute), set(0.055f)},
-    {"row 27 b", "Drill", "Nick&Prot", "NickRatio", 0.22, READ(DrillDetector.nickRatio), set(0.22f)},
-    {"row 27 c", "Drill", "Nick&Prot", "ProtAbsolute", 65, READ(DrillDetector.protAbsolute), set(0.065f)},
-    {"row 27 d", "Drill", "Nick&Prot", "ProtRatio", 0.18, READ(DrillDetector.protRatio), set(0.18f)},
-    {"row 28", "Drill", "Shift", "Distance", 250, READ(DrillDetector.shiftThresh), set(0.25f)},
-    {"row 29", "Drill", "Breakage", "Distance", 35, READ(DrillDetector.breakageThresh), set(0.035f)},
-    {"row 30", "Drill", "RingThin", "Distance", 45, READ(DrillDetector.ringThinThresh), set(0.045f)},
-    {"row 31 a", "Drill", "Island", "SizeAbsolute", 90, READ(DrillDetector.islandSizeAbsolute), set(0.09f)},
-    {"row 31 b", "Drill", "Island", "SizeRatio", 0.35, READ(DrillDetector.islandSizeRatio), set(0.35f)},
-    {"row 32", "Drill", "Block", "AreaRatio", 0.25, READ(DrillDetector.blockAreaRatio), set(0.25f)},
-    {"row 34 a", "NonCircleDrill", "Nick&Prot", "NickAbsolute", 60, READ(NonCircleDrillDetector.nickAbsolute), set(0.06f)},
-    {"row 34 b", "NonCircleDrill", "Nick&Prot", "ProtAbsolute", 70, READ(NonCircleDrillDetector.protAbsolute), set(0.07f)},
-    {"row 35", "NonCircleDrill", "Block", "AreaRatio", 0.15, READ(NonCircleDrillDetector.blockAreaRatio), set(0.15f)},
+    {"DRC", "CosmeticIsland", "SizeAbsolute", 50, READ(PostProcessing.UncriticalFilter.cosmeticIsland), set(0.05f)},
+    {"DRC", "CriticalIsland", "SizeAbsolute", 80, READ(PostProcessing.UncriticalFilter.criticalIsland), set(0.08f)},
+    {"DRC", "CosmeticPinhole", "SizeAbsolute", 30, READ(PostProcessing.UncriticalFilter.cosmeticPinhole), set(0.03f)},
+    {"DRC", "CriticalPinhole", "SizeAbsolute", 40, READ(PostProcessing.UncriticalFilter.criticalPinhole), set(0.04f)},
+    {"DRC", "Space", "MinimumSpace", 120, READ(SpacingDetector.criterions[0].distance), set(0.12f)},
+    {"General", nullptr, "ContourizeHighThreshold", 30.1, READ(Binarization.multiHighThresh), set(30.1f)},
+    {"General", nullptr, "ContourizeHighThreshold", 35, READ(Binarization.multiHighThresh), set(35.0)},
+    {"General", nullptr, "ContourizeMiddleThreshold", 0.1, READ(Binarization.relativeLowThresh), set(0.1f)},
+    {"General", nullptr, "ContourizeLowThreshold", 18.5, READ(Binarization.multiLowThresh), set(18.5)},
+    {"General", nullptr, "MergeDistance", 200, READ(Summerize.distance), set(0.2)},
+    {"General", nullptr, "MergeDistance", 150, READ(Summerize.distance), set(0.15)},
+    {"Line", "Width", "MinLineWidth", 45, READ(LineDetector.criterions[0].minSizeAbsolute), set(0.045f)},
+    {"P&G", nullptr, "LowFreqWHRatio", 3.3, READ(PolygonDetector.lowFreqWHRatio), set(3.3f)},
+    {"P&G", "LowFreq", "Nick", 35, READ(PolygonDetector.criterions[0].lowFreqNick.dis), set(0.035f)},
+    {"P&G", "LowFreq", "Prot", 45, READ(PolygonDetector.criterions[0].lowFreqProt.dis), set(0.045f)},
+    {"P&G", "HighFreq", "Nick", 15, READ(PolygonDetector.criterions[0].highFreqNick.dis), set(0.015f)},
+    {"P&G", "HighFreq", "Prot", 25, READ(PolygonDetector.criterions[0].highFreqProt.dis), set(0.025f)},
+    {"P&G", "Clearance", "Size", 10, READ(ClearanceDetector.minSize), set(0.01)},
+    {"Filter", "DrillFilter", "ConductorAbsolute", 60, READ(DrillMatcher.conductorDrillFilterAbsolute), set(0.06f)},
+    {"Filter", "DrillFilter", "ConductorRatio", 0.25, READ(DrillMatcher.conductorDrillFilterRatio), set(0.25f)},
+    {"Filter", "DrillFilter", "LaminateAbsolute", 140, READ(DrillMatcher.laminateDrillFilterAbsolute), set(0.14f)},
+    {"Filter", "DrillFilter", "LaminateRatio", 0.3, READ(DrillMatcher.laminateDrillFilterRatio), set(0.3f)},
+    {"Drill", "Nick&Prot", "NickAbsolute", 55, READ(DrillDetector.nickAbsolute), set(0.055f)},
+    {"Drill", "Nick&Prot", "NickRatio", 0.22, READ(DrillDetector.nickRatio), set(0.22f)},
+    {"Drill", "Nick&Prot", "ProtAbsolute", 65, READ(DrillDetector.protAbsolute), set(0.065f)},
+    {"Drill", "Nick&Prot", "ProtRatio", 0.18, READ(DrillDetector.protRatio), set(0.18f)},
+    {"Drill", "Shift", "Distance", 250, READ(DrillDetector.shiftThresh), set(0.25f)},
+    {"Drill", "Breakage", "Distance", 35, READ(DrillDetector.breakageThresh), set(0.035f)},
+    {"Drill", "RingThin", "Distance", 45, READ(DrillDetector.ringThinThresh), set(0.045f)},
+    {"Drill", "Island", "SizeAbsolute", 90, READ(DrillDetector.islandSizeAbsolute), set(0.09f)},
+    {"Drill", "Island", "SizeRatio", 0.35, READ(DrillDetector.islandSizeRatio), set(0.35f)},
+    {"Drill", "Block", "AreaRatio", 0.25, READ(DrillDetector.blockAreaRatio), set(0.25f)},
+    {"NonCircleDrill", "Nick&Prot", "NickAbsolute", 60, READ(NonCircleDrillDetector.nickAbsolute), set(0.06f)},
+    {"NonCircleDrill", "Nick&Prot", "ProtAbsolute", 70, READ(NonCircleDrillDetector.protAbsolute), set(0.07f)},
+    {"NonCircleDrill", "Block", "AreaRatio", 0.15, READ(NonCircleDrillDetector.blockAreaRatio), set(0.15f)},
 };
+
+std::string label(const NumberCase& c) {
+    return userPath("Copper", c.group, c.entry, c.param) + " = " + std::to_string(c.input);
+}
 
 TEST(CopperMapping, EachNumberParameterReachesItsField) {
     for (const NumberCase& c : kNumberCases) {
         const Json document = c.entry == nullptr ? Json{{c.group, {{c.param, num(c.input)}}}}
                                                  : inEntry(c.group, c.entry, true, c.param, num(c.input));
         InspectSettings inspect = mapped(document);
-        EXPECT_EQ(c.read(inspect), c.expected) << c.what;
+        EXPECT_EQ(c.read(inspect), c.expected) << label(c);
     }
 }
 
@@ -90,7 +93,7 @@ TEST(CopperMapping, ParametersOfADisabledEntryAreNotRead) {
     for (const NumberCase& c : kNumberCases) {
         if (c.entry == nullptr) continue;
         InspectSettings inspect = mapped(inEntry(c.group, c.entry, false, c.param, num(c.input)));
-        EXPECT_EQ(c.read(inspect), c.read(fresh)) << c.what;
+        EXPECT_EQ(c.read(inspect), c.read(fresh)) << label(c);
     }
 }
 
@@ -104,7 +107,7 @@ TEST(CopperMapping, ValueNotFiniteAsFloatWritesNothing) {
         const Json document = c.entry == nullptr ? Json{{c.group, {{c.param, num(1e300)}}}}
                                                  : inEntry(c.group, c.entry, true, c.param, num(1e300));
         InspectSettings inspect = mapped(document);
-        EXPECT_EQ(c.read(inspect), c.read(fresh)) << c.what;
+        EXPECT_EQ(c.read(inspect), c.read(fresh)) << label(c);
     }
 }
 
@@ -176,21 +179,21 @@ TEST(CopperMapping, RangesFillBothHalvesOrNeither) {
     };
     const std::vector<Case> cases = {
         // The tolerance is a ratio, kept in double and unscaled.
-        {"row 19", inEntry("P&G", "Clearance", true, "Tolerance", range(0.8, 1.2)), READ(ClearanceDetector.lower),
+        {"Copper/P&G/Clearance/Tolerance", inEntry("P&G", "Clearance", true, "Tolerance", range(0.8, 1.2)), READ(ClearanceDetector.lower),
          READ(ClearanceDetector.upper), set(0.8), set(1.2)},
-        {"row 24", {{"Drill", {{"DetectDrillSizeRange", range(50, 500)}}}}, READ(DrillDetector.minDrillRadius),
+        {"Copper/Drill/DetectDrillSizeRange", {{"Drill", {{"DetectDrillSizeRange", range(50, 500)}}}}, READ(DrillDetector.minDrillRadius),
          READ(DrillDetector.maxDrillRadius), set(0.05f), set(0.5f)},
-        {"row 26", inEntry("Drill", "Size", true, "SizeRatioRange", range(0.6, 1.3)), READ(DrillDetector.radiusLower),
+        {"Copper/Drill/Size/SizeRatioRange", inEntry("Drill", "Size", true, "SizeRatioRange", range(0.6, 1.3)), READ(DrillDetector.radiusLower),
          READ(DrillDetector.radiusUpper), set(0.6f), set(1.3f)},
-        {"row 26 disabled", inEntry("Drill", "Size", false, "SizeRatioRange", range(0.6, 1.3)),
+        {"Copper/Drill/Size/SizeRatioRange, disabled", inEntry("Drill", "Size", false, "SizeRatioRange", range(0.6, 1.3)),
          READ(DrillDetector.radiusLower), READ(DrillDetector.radiusUpper), set(0.7f), set(1.2f)},
         // One half beyond float range: the range is not usable.
-        {"row 24 not finite", {{"Drill", {{"DetectDrillSizeRange", range(50, 1e300)}}}},
+        {"Copper/Drill/DetectDrillSizeRange, not finite", {{"Drill", {{"DetectDrillSizeRange", range(50, 1e300)}}}},
          READ(DrillDetector.minDrillRadius), READ(DrillDetector.maxDrillRadius), set(0.0f), set(1.0f)},
-        {"row 26 not finite", inEntry("Drill", "Size", true, "SizeRatioRange", range(-1e300, 1.3)),
+        {"Copper/Drill/Size/SizeRatioRange, not finite", inEntry("Drill", "Size", true, "SizeRatioRange", range(-1e300, 1.3)),
          READ(DrillDetector.radiusLower), READ(DrillDetector.radiusUpper), set(0.7f), set(1.2f)},
         // Written without "ValueType" it is a DOUBLE, not a range.
-        {"row 24 plain number", {{"Drill", {{"DetectDrillSizeRange", {{"Value", 50}}}}}},
+        {"Copper/Drill/DetectDrillSizeRange, plain number", {{"Drill", {{"DetectDrillSizeRange", {{"Value", 50}}}}}},
          READ(DrillDetector.minDrillRadius), READ(DrillDetector.maxDrillRadius), set(0.0f), set(1.0f)},
     };
     for (const Case& c : cases) {

@@ -40,6 +40,14 @@ inline Json entry(bool enable, Json params = Json::object()) {
     return params;
 }
 
+// The path of a parameter in the user file, as a case is labelled:
+// "Copper/DRC/CosmeticIsland/SizeAbsolute"; no entry for a direct parameter.
+inline std::string userPath(const char* layout, const char* group, const char* entry, const char* param) {
+    std::string path = std::string(layout) + "/" + group + "/";
+    if (entry != nullptr) path += std::string(entry) + "/";
+    return path + param;
+}
+
 // A settings value as the tests compare it: set flag and value, widened.
 struct Got {
     bool has = false;

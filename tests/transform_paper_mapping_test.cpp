@@ -50,7 +50,6 @@ using RankReader = RankGot (*)(InspectSettings&, int rank);
 // Every per-rank step. Lengths are micrometres, areas square micrometres;
 // the ratios of the size steps are taken in float arithmetic.
 struct RankCase {
-    const char* what;
     const char* group;
     const char* entry;
     const char* param;
@@ -61,62 +60,66 @@ struct RankCase {
 };
 
 const std::vector<RankCase> kRankCases = {
-    {"step 7", "PAndG", "LowFreqNick", "Width", 40, CRIT(PolygonDetector, lowFreqNick.dis), set(0.04f), false},
-    {"step 8", "PAndG", "LowFreqNick", "Length", 500, CRIT(PolygonDetector, lowFreqNick.length), set(0.5f), false},
-    {"step 9", "PAndG", "LowFreqNick", "Area", 2500, CRIT(PolygonDetector, lowFreqNick.area), set(0.0025f), false},
-    {"step 11", "PAndG", "LowFreqProt", "Width", 45, CRIT(PolygonDetector, lowFreqProt.dis), set(0.045f), false},
-    {"step 12", "PAndG", "LowFreqProt", "Length", 600, CRIT(PolygonDetector, lowFreqProt.length), set(0.6f), false},
-    {"step 13", "PAndG", "LowFreqProt", "Area", 3600, CRIT(PolygonDetector, lowFreqProt.area), set(0.0036f), false},
-    {"step 15", "PAndG", "HighFreqNick", "Width", 20, CRIT(PolygonDetector, highFreqNick.dis), set(0.02f), false},
-    {"step 16", "PAndG", "HighFreqNick", "Length", 300, CRIT(PolygonDetector, highFreqNick.length), set(0.3f), false},
-    {"step 17", "PAndG", "HighFreqNick", "Area", 900, CRIT(PolygonDetector, highFreqNick.area), set(0.0009f), false},
-    {"step 19", "PAndG", "HighFreqProt", "Width", 25, CRIT(PolygonDetector, highFreqProt.dis), set(0.025f), false},
-    {"step 20", "PAndG", "HighFreqProt", "Length", 350, CRIT(PolygonDetector, highFreqProt.length), set(0.35f), false},
-    {"step 21", "PAndG", "HighFreqProt", "Area", 1600, CRIT(PolygonDetector, highFreqProt.area), set(0.0016f), false},
-    {"step 23", "DRC", "Island", "Size", 60, CRIT(TopologyDetector, island.size), set(0.06f), false},
-    {"step 24", "DRC", "Island", "Area", 3600, CRIT(TopologyDetector, island.area), set(0.0036f), false},
-    {"step 26", "DRC", "Pinhole", "Size", 50, CRIT(TopologyDetector, pinhole.size), set(0.05f), false},
-    {"step 27", "DRC", "Pinhole", "Area", 2500, CRIT(TopologyDetector, pinhole.area), set(0.0025f), false},
-    {"step 29", "Pad", "Nick", "WidthAbsolute", 35, GROUP0(CirclePadDetector, nick, disAbsolute), set(0.035f), true},
-    {"step 30", "Pad", "Nick", "WidthRatio", 0.3, GROUP0(CirclePadDetector, nick, disRatio), set(0.3f), true},
-    {"step 31", "Pad", "Nick", "Length", 200, GROUP0(CirclePadDetector, nick, length), set(0.2f), true},
-    {"step 32", "Pad", "Nick", "Area", 1000, GROUP0(CirclePadDetector, nick, area), set(0.001f), true},
-    {"step 34", "Pad", "Prot", "WidthAbsolute", 40, GROUP0(CirclePadDetector, prot, disAbsolute), set(0.04f), true},
-    {"step 35", "Pad", "Prot", "WidthRatio", 0.35, GROUP0(CirclePadDetector, prot, disRatio), set(0.35f), true},
-    {"step 36", "Pad", "Prot", "Length", 250, GROUP0(CirclePadDetector, prot, length), set(0.25f), true},
-    {"step 37", "Pad", "Prot", "Area", 1500, GROUP0(CirclePadDetector, prot, area), set(0.0015f), true},
+    {"PAndG", "LowFreqNick", "Width", 40, CRIT(PolygonDetector, lowFreqNick.dis), set(0.04f), false},
+    {"PAndG", "LowFreqNick", "Length", 500, CRIT(PolygonDetector, lowFreqNick.length), set(0.5f), false},
+    {"PAndG", "LowFreqNick", "Area", 2500, CRIT(PolygonDetector, lowFreqNick.area), set(0.0025f), false},
+    {"PAndG", "LowFreqProt", "Width", 45, CRIT(PolygonDetector, lowFreqProt.dis), set(0.045f), false},
+    {"PAndG", "LowFreqProt", "Length", 600, CRIT(PolygonDetector, lowFreqProt.length), set(0.6f), false},
+    {"PAndG", "LowFreqProt", "Area", 3600, CRIT(PolygonDetector, lowFreqProt.area), set(0.0036f), false},
+    {"PAndG", "HighFreqNick", "Width", 20, CRIT(PolygonDetector, highFreqNick.dis), set(0.02f), false},
+    {"PAndG", "HighFreqNick", "Length", 300, CRIT(PolygonDetector, highFreqNick.length), set(0.3f), false},
+    {"PAndG", "HighFreqNick", "Area", 900, CRIT(PolygonDetector, highFreqNick.area), set(0.0009f), false},
+    {"PAndG", "HighFreqProt", "Width", 25, CRIT(PolygonDetector, highFreqProt.dis), set(0.025f), false},
+    {"PAndG", "HighFreqProt", "Length", 350, CRIT(PolygonDetector, highFreqProt.length), set(0.35f), false},
+    {"PAndG", "HighFreqProt", "Area", 1600, CRIT(PolygonDetector, highFreqProt.area), set(0.0016f), false},
+    {"DRC", "Island", "Size", 60, CRIT(TopologyDetector, island.size), set(0.06f), false},
+    {"DRC", "Island", "Area", 3600, CRIT(TopologyDetector, island.area), set(0.0036f), false},
+    {"DRC", "Pinhole", "Size", 50, CRIT(TopologyDetector, pinhole.size), set(0.05f), false},
+    {"DRC", "Pinhole", "Area", 2500, CRIT(TopologyDetector, pinhole.area), set(0.0025f), false},
+    {"Pad", "Nick", "WidthAbsolute", 35, GROUP0(CirclePadDetector, nick, disAbsolute), set(0.035f), true},
+    {"Pad", "Nick", "WidthRatio", 0.3, GROUP0(CirclePadDetector, nick, disRatio), set(0.3f), true},
+    {"Pad", "Nick", "Length", 200, GROUP0(CirclePadDetector, nick, length), set(0.2f), true},
+    {"Pad", "Nick", "Area", 1000, GROUP0(CirclePadDetector, nick, area), set(0.001f), true},
+    {"Pad", "Prot", "WidthAbsolute", 40, GROUP0(CirclePadDetector, prot, disAbsolute), set(0.04f), true},
+    {"Pad", "Prot", "WidthRatio", 0.35, GROUP0(CirclePadDetector, prot, disRatio), set(0.35f), true},
+    {"Pad", "Prot", "Length", 250, GROUP0(CirclePadDetector, prot, length), set(0.25f), true},
+    {"Pad", "Prot", "Area", 1500, GROUP0(CirclePadDetector, prot, area), set(0.0015f), true},
     // 1.0f - 0.8f and 1.2f - 1.0f, not the decimal 0.2.
-    {"step 39", "Pad", "MinSize", "Ratio", 0.8, GROUP0(CirclePadDetector, minSize, ratio), set(0.19999998807907104), true},
-    {"step 41", "Pad", "MaxSize", "Ratio", 1.2, GROUP0(CirclePadDetector, maxSize, ratio), set(0.20000004768371582), true},
-    {"step 43", "Line", "Nick", "WidthAbsolute", 25, GROUP0(LineDetector, nick, disAbsolute), set(0.025f), true},
-    {"step 44", "Line", "Nick", "WidthRatio", 0.25, GROUP0(LineDetector, nick, disRatio), set(0.25f), true},
-    {"step 45", "Line", "Nick", "Length", 150, GROUP0(LineDetector, nick, length), set(0.15f), true},
-    {"step 46", "Line", "Nick", "Area", 625, GROUP0(LineDetector, nick, area), set(0.000625f), true},
-    {"step 48", "Line", "Prot", "WidthAbsolute", 30, GROUP0(LineDetector, prot, disAbsolute), set(0.03f), true},
-    {"step 49", "Line", "Prot", "WidthRatio", 0.28, GROUP0(LineDetector, prot, disRatio), set(0.28f), true},
-    {"step 50", "Line", "Prot", "Length", 180, GROUP0(LineDetector, prot, length), set(0.18f), true},
-    {"step 51", "Line", "Prot", "Area", 900, GROUP0(LineDetector, prot, area), set(0.0009f), true},
-    {"step 53", "Line", "MinWidth", "Absolute", 45, CRIT(LineDetector, minSizeAbsolute), set(0.045f), false},
-    {"step 54", "Line", "MinWidth", "Ratio", 0.75, GROUP0(LineDetector, minSize, ratio), set(0.25), true},
-    {"step 56", "Line", "MaxWidth", "Ratio", 1.25, GROUP0(LineDetector, maxSize, ratio), set(0.25), true},
-    {"step 58", "DRC", "AnomalyColorOnConductor", "Threshold", 80.9, CRIT(AnomalyColor, conductor.threshold), set(80), false},
-    {"step 58 negative", "DRC", "AnomalyColorOnConductor", "Threshold", -3.7, CRIT(AnomalyColor, conductor.threshold), set(-3), false},
-    {"step 59", "DRC", "AnomalyColorOnConductor", "Size", 20, CRIT(AnomalyColor, conductor.size), set(0.02f), false},
-    {"step 60", "DRC", "AnomalyColorOnConductor", "Area", 400, CRIT(AnomalyColor, conductor.area), set(0.0004f), false},
-    {"step 62", "DRC", "AnomalyColorOnLaminate", "Threshold", 75.2, CRIT(AnomalyColor, laminate.threshold), set(75), false},
-    {"step 63", "DRC", "AnomalyColorOnLaminate", "Size", 30, CRIT(AnomalyColor, laminate.size), set(0.03f), false},
-    {"step 64", "DRC", "AnomalyColorOnLaminate", "Area", 900, CRIT(AnomalyColor, laminate.area), set(0.0009f), false},
-    {"step 66", "DRC", "Space", "Minimum", 100, CRIT(SpacingDetector, distance), set(0.1f), false},
+    {"Pad", "MinSize", "Ratio", 0.8, GROUP0(CirclePadDetector, minSize, ratio), set(0.19999998807907104), true},
+    {"Pad", "MaxSize", "Ratio", 1.2, GROUP0(CirclePadDetector, maxSize, ratio), set(0.20000004768371582), true},
+    {"Line", "Nick", "WidthAbsolute", 25, GROUP0(LineDetector, nick, disAbsolute), set(0.025f), true},
+    {"Line", "Nick", "WidthRatio", 0.25, GROUP0(LineDetector, nick, disRatio), set(0.25f), true},
+    {"Line", "Nick", "Length", 150, GROUP0(LineDetector, nick, length), set(0.15f), true},
+    {"Line", "Nick", "Area", 625, GROUP0(LineDetector, nick, area), set(0.000625f), true},
+    {"Line", "Prot", "WidthAbsolute", 30, GROUP0(LineDetector, prot, disAbsolute), set(0.03f), true},
+    {"Line", "Prot", "WidthRatio", 0.28, GROUP0(LineDetector, prot, disRatio), set(0.28f), true},
+    {"Line", "Prot", "Length", 180, GROUP0(LineDetector, prot, length), set(0.18f), true},
+    {"Line", "Prot", "Area", 900, GROUP0(LineDetector, prot, area), set(0.0009f), true},
+    {"Line", "MinWidth", "Absolute", 45, CRIT(LineDetector, minSizeAbsolute), set(0.045f), false},
+    {"Line", "MinWidth", "Ratio", 0.75, GROUP0(LineDetector, minSize, ratio), set(0.25), true},
+    {"Line", "MaxWidth", "Ratio", 1.25, GROUP0(LineDetector, maxSize, ratio), set(0.25), true},
+    {"DRC", "AnomalyColorOnConductor", "Threshold", 80.9, CRIT(AnomalyColor, conductor.threshold), set(80), false},
+    {"DRC", "AnomalyColorOnConductor", "Threshold", -3.7, CRIT(AnomalyColor, conductor.threshold), set(-3), false},
+    {"DRC", "AnomalyColorOnConductor", "Size", 20, CRIT(AnomalyColor, conductor.size), set(0.02f), false},
+    {"DRC", "AnomalyColorOnConductor", "Area", 400, CRIT(AnomalyColor, conductor.area), set(0.0004f), false},
+    {"DRC", "AnomalyColorOnLaminate", "Threshold", 75.2, CRIT(AnomalyColor, laminate.threshold), set(75), false},
+    {"DRC", "AnomalyColorOnLaminate", "Size", 30, CRIT(AnomalyColor, laminate.size), set(0.03f), false},
+    {"DRC", "AnomalyColorOnLaminate", "Area", 900, CRIT(AnomalyColor, laminate.area), set(0.0009f), false},
+    {"DRC", "Space", "Minimum", 100, CRIT(SpacingDetector, distance), set(0.1f), false},
 };
+
+std::string label(const RankCase& c) {
+    return userPath("Paper", c.group, c.entry, c.param) + " = " + std::to_string(c.input);
+}
 
 TEST(PaperMapping, EachRankStepReachesItsFieldOfTheNamedRank) {
     for (const RankCase& c : kRankCases) {
         InspectSettings inspect = mapped(inEntry(c.group, c.entry, true, c.param, array({ranked(c.input, "critical")})));
         const RankGot result = c.read(inspect, 1);
-        ASSERT_TRUE(result.exists) << c.what;
-        EXPECT_EQ(result.value, c.expected) << c.what;
+        ASSERT_TRUE(result.exists) << label(c);
+        EXPECT_EQ(result.value, c.expected) << label(c);
         if (c.list) {
-            EXPECT_EQ(result.listSize, 1u) << c.what;
+            EXPECT_EQ(result.listSize, 1u) << label(c);
         }
     }
 }
@@ -124,7 +127,7 @@ TEST(PaperMapping, EachRankStepReachesItsFieldOfTheNamedRank) {
 TEST(PaperMapping, ADisabledEntryCreatesNoCriterion) {
     for (const RankCase& c : kRankCases) {
         InspectSettings inspect = mapped(inEntry(c.group, c.entry, false, c.param, array({ranked(c.input, "critical")})));
-        EXPECT_FALSE(c.read(inspect, 1).exists) << c.what;
+        EXPECT_FALSE(c.read(inspect, 1).exists) << label(c);
     }
 }
 
@@ -135,9 +138,9 @@ TEST(PaperMapping, ValueNotFiniteIsSkippedBeforeAnythingIsCreated) {
         if (std::string(c.param) == "Threshold") continue;
         InspectSettings inspect =
             mapped(inEntry(c.group, c.entry, true, c.param, array({ranked(1e300, "critical"), ranked(1e300, "Default")})));
-        EXPECT_FALSE(c.read(inspect, 1).exists) << c.what;
+        EXPECT_FALSE(c.read(inspect, 1).exists) << label(c);
         if (c.list) {
-            EXPECT_EQ(c.read(inspect, 0).listSize, 2u) << c.what;
+            EXPECT_EQ(c.read(inspect, 0).listSize, 2u) << label(c);
         }
     }
 }
@@ -197,18 +200,18 @@ TEST(PaperMapping, DirectValuesAndMergeType) {
         Got expected;
     };
     const std::vector<Case> cases = {
-        {"step 1", {{"ContourizeHighThreshold", num(30.1)}}, READ(Binarization.multiHighThresh), set(30.1f)},
-        {"step 1 not finite", {{"ContourizeHighThreshold", num(1e300)}}, READ(Binarization.multiHighThresh), set(30.0)},
-        {"step 2", {{"ContourizeLowThreshold", num(18.5)}}, READ(Binarization.multiLowThresh), set(18.5)},
-        {"step 3", {{"MergeType", name("sameTYPE")}}, READ(Summerize.mode), set(1)},
-        {"step 3 capitals", {{"MergeType", name("PRIORITY")}}, READ(Summerize.mode), set(2)},
-        {"step 3 none", {{"MergeType", name("None")}}, READ(Summerize.mode), set(0)},
-        {"step 3 two words", {{"MergeType", name("same type")}}, READ(Summerize.mode), set(7)},
-        {"step 3 not ENUM", {{"MergeType", {{"Value", "none"}}}}, READ(Summerize.mode), set(7)},
-        {"step 4", {{"MergeDistance", num(150)}}, READ(Summerize.distance), set(0.15)},
-        {"step 4 as array", {{"MergeDistance", array({num(150)})}}, READ(Summerize.distance), set(0.2)},
+        {"Paper/General/ContourizeHighThreshold", {{"ContourizeHighThreshold", num(30.1)}}, READ(Binarization.multiHighThresh), set(30.1f)},
+        {"Paper/General/ContourizeHighThreshold, not finite", {{"ContourizeHighThreshold", num(1e300)}}, READ(Binarization.multiHighThresh), set(30.0)},
+        {"Paper/General/ContourizeLowThreshold", {{"ContourizeLowThreshold", num(18.5)}}, READ(Binarization.multiLowThresh), set(18.5)},
+        {"Paper/General/MergeType", {{"MergeType", name("sameTYPE")}}, READ(Summerize.mode), set(1)},
+        {"Paper/General/MergeType, capitals", {{"MergeType", name("PRIORITY")}}, READ(Summerize.mode), set(2)},
+        {"Paper/General/MergeType, none", {{"MergeType", name("None")}}, READ(Summerize.mode), set(0)},
+        {"Paper/General/MergeType, two words", {{"MergeType", name("same type")}}, READ(Summerize.mode), set(7)},
+        {"Paper/General/MergeType, not ENUM", {{"MergeType", {{"Value", "none"}}}}, READ(Summerize.mode), set(7)},
+        {"Paper/General/MergeDistance", {{"MergeDistance", num(150)}}, READ(Summerize.distance), set(0.15)},
+        {"Paper/General/MergeDistance, as array", {{"MergeDistance", array({num(150)})}}, READ(Summerize.distance), set(0.2)},
         // Learn only: the inspect value stays.
-        {"middle threshold", {{"ContourizeMiddleThreshold", num(0.1)}}, READ(Binarization.relativeLowThresh), set(40.0)},
+        {"Paper/General/ContourizeMiddleThreshold", {{"ContourizeMiddleThreshold", num(0.1)}}, READ(Binarization.relativeLowThresh), set(40.0)},
     };
     for (const Case& c : cases) {
         InspectSettings start;
@@ -217,7 +220,7 @@ TEST(PaperMapping, DirectValuesAndMergeType) {
         EXPECT_EQ(c.read(inspect), c.expected) << c.what;
     }
     InspectSettings inspect = mapped({{"PAndG", {{"LowFreqLWRatio", num(4.2)}}}});
-    EXPECT_EQ(got(inspect.PolygonDetector.lowFreqWHRatio), set(4.2f)) << "step 5, not inverted";
+    EXPECT_EQ(got(inspect.PolygonDetector.lowFreqWHRatio), set(4.2f)) << "Paper/PAndG/LowFreqLWRatio, not inverted";
 }
 
 // Ranks are the names of RankOptions in any letter case; an item without

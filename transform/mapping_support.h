@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "common/value_types.h"
 #include "settings/learn_settings.h"
 #include "userconfig/config_node.h"
@@ -62,14 +63,6 @@ bool isWritable(T value) {
     } else {
         return true;
     }
-}
-
-// ASCII letters only; bytes of 128 and above stay as they are.
-inline std::string foldAsciiLower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 // A name of an ENUM parameter and the number it stands for.

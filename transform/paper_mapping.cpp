@@ -1,237 +1,149 @@
 #include "transform/paper_mapping.h"
 
-#include <variant>
 #include <vector>
 
-#include "transform/mapping_support.h"
+#include "transform/mapping_rows.h"
 
 namespace paramtrans {
 namespace {
 
-// The rank value getRankValue gives for a name that no rank carries.
-constexpr int kNoRank = -100;
+#include "transform/row_macros.h"
 
-using FlagOf = bool (*)(const UserConfigV2&);
-using NodeOf = const ConfigNodePtr& (*)(const UserConfigV2&);
-using SwitchOf = OptionalValue<bool>& (*)(InspectSettings&);
-
-template <class T>
-using FieldOf = OptionalValue<T>& (*)(InspectSettings&);
-template <class T>
-using RankFieldOf = OptionalValue<T>& (*)(InspectSettings&, int rank);
-
-#define FLAG(path) +[](const UserConfigV2& c) { return c.path.enable; }
-#define NODE(path) +[](const UserConfigV2& c) -> const ConfigNodePtr& { return c.path; }
-#define FIELD(path) +[](InspectSettings& s) -> auto& { return s.path; }
-// A field of the criterion of a rank, created with its defaults when absent.
-#define CRIT(detector, path) +[](InspectSettings& s, int r) -> auto& { return s.detector.criterions[r].path; }
-// A field of the first group of a criterion's list, the list cut or grown to
-// exactly that one group first.
-#define GROUP0(detector, list, field) \
-    +[](InspectSettings& s, int r) -> auto& { return onlyFirstGroup(s.detector.criterions[r].list).field; }
-
-template <class List>
-typename List::value_type& onlyFirstGroup(List& list) {
-    if (list.empty()) list.emplace_back();
-    list.erase(list.begin() + 1, list.end());
-    return list.front();
-}
-
-// The five patterns of the steps.
-struct Switch {
-    FlagOf flag;
-    SwitchOf field;
-};
-
-template <class T>
-struct DirectValueOf {
-    NodeOf source;
-    T (*convert)(double);
-    FieldOf<T> field;
-};
-using DirectValue = std::variant<DirectValueOf<float>, DirectValueOf<double>>;
-
-struct MergeType {
-    NodeOf source;
-    FieldOf<int> field;
-};
-
-template <class T>
-struct RankValueOf {
-    NodeOf source;
-    T (*convert)(double);
-    RankFieldOf<T> field;
-};
-using RankValue = std::variant<RankValueOf<float>, RankValueOf<int>>;
-
-struct RankListValue {
-    NodeOf source;
-    float (*convert)(double);
-    RankFieldOf<float> field;
-};
-
-using PaperStep = std::variant<Switch, DirectValue, MergeType, RankValue, RankListValue>;
-
-template <class T>
-DirectValue directValue(NodeOf source, T (*convert)(double), FieldOf<T> field) {
-    return DirectValueOf<T>{source, convert, field};
-}
-template <class T>
-RankValue rankValue(NodeOf source, T (*convert)(double), RankFieldOf<T> field) {
-    return RankValueOf<T>{source, convert, field};
-}
-
-// The switch's value gates the steps of its entry, which follow it.
-bool applySwitch(InspectSettings& inspect, const UserConfigV2& config, const Switch& step) {
-    const bool enable = step.flag(config);
-    step.field(inspect) = enable;
-    return enable;
-}
-
-void applyDirectValue(InspectSettings& inspect, const UserConfigV2& config, const DirectValue& step) {
-    std::visit(
-        [&](const auto& s) {
-            if (const auto n = asDoubleNode(s.source(config))) {
-                const auto value = s.convert(n->value);
-                if (isWritable(value)) s.field(inspect) = value;
-            }
-        },
-        step);
-}
-
-void applyMergeType(InspectSettings& inspect, const UserConfigV2& config, const MergeType& step) {
-    if (const auto e = asEnumNode(step.source(config))) {
-        if (const double* mode = lookupName(kMergeTypeNames, e->value)) step.field(inspect) = truncateToInt(*mode);
-    }
-}
-
-// Each number item goes to the criterion of the rank it names; a value that
-// is not writable is dropped before its rank's criterion is looked up, so it
-// creates nothing. The last item of a rank wins.
-template <class T>
-void applyRankItems(InspectSettings& inspect, const ConfigNodePtr& source, T (*convert)(double), RankFieldOf<T> field) {
-    const auto array = asArrayNode(source);
-    if (!array) return;
-    for (const ConfigNodePtr& item : array->items) {
-        const auto n = asDoubleNode(item);
-        if (!n) continue;
-        const T value = convert(n->value);
-        if (!isWritable(value)) continue;
-        const int rank = inspect.getRankValue(n->rank);
-        if (rank == kNoRank) continue;
-        field(inspect, rank) = value;
-    }
-}
-
-void applyRankValue(InspectSettings& inspect, const UserConfigV2& config, const RankValue& step) {
-    std::visit([&](const auto& s) { applyRankItems(inspect, s.source(config), s.convert, s.field); }, step);
-}
-
-void applyRankListValue(InspectSettings& inspect, const UserConfigV2& config, const RankListValue& step) {
-    applyRankItems(inspect, step.source(config), step.convert, step.field);
-}
-
-const std::vector<PaperStep>& paperSteps() {
-    static const std::vector<PaperStep> steps = {
-        /* 1 */ directValue(NODE(General.ContourizeHighThreshold), throughFloat, FIELD(Binarization.multiHighThresh)),
-        /* 2 */ directValue(NODE(General.ContourizeLowThreshold), throughFloat, FIELD(Binarization.multiLowThresh)),
-        /* 3 */ MergeType{NODE(General.MergeType), FIELD(Summerize.mode)},
-        /* 4 */ directValue(NODE(General.MergeDistance), divide1000, FIELD(Summerize.distance)),
-        /* 5 */ directValue(NODE(PAndG.LowFreqLWRatio), toFloat, FIELD(PolygonDetector.lowFreqWHRatio)),
-        /* 6 */ Switch{FLAG(PAndG.LowFreqNick), FIELD(PolygonDetector.lowFreqNickEnable)},
-        /* 7 */ rankValue(NODE(PAndG.LowFreqNick.Width), divide1000ToFloat, CRIT(PolygonDetector, lowFreqNick.dis)),
-        /* 8 */ rankValue(NODE(PAndG.LowFreqNick.Length), divide1000ToFloat, CRIT(PolygonDetector, lowFreqNick.length)),
-        /* 9 */ rankValue(NODE(PAndG.LowFreqNick.Area), divide1000TwiceToFloat, CRIT(PolygonDetector, lowFreqNick.area)),
-        /* 10 */ Switch{FLAG(PAndG.LowFreqProt), FIELD(PolygonDetector.lowFreqProtEnable)},
-        /* 11 */ rankValue(NODE(PAndG.LowFreqProt.Width), divide1000ToFloat, CRIT(PolygonDetector, lowFreqProt.dis)),
-        /* 12 */ rankValue(NODE(PAndG.LowFreqProt.Length), divide1000ToFloat, CRIT(PolygonDetector, lowFreqProt.length)),
-        /* 13 */ rankValue(NODE(PAndG.LowFreqProt.Area), divide1000TwiceToFloat, CRIT(PolygonDetector, lowFreqProt.area)),
-        /* 14 */ Switch{FLAG(PAndG.HighFreqNick), FIELD(PolygonDetector.highFreqNickEnable)},
-        /* 15 */ rankValue(NODE(PAndG.HighFreqNick.Width), divide1000ToFloat, CRIT(PolygonDetector, highFreqNick.dis)),
-        /* 16 */ rankValue(NODE(PAndG.HighFreqNick.Length), divide1000ToFloat, CRIT(PolygonDetector, highFreqNick.length)),
-        /* 17 */ rankValue(NODE(PAndG.HighFreqNick.Area), divide1000TwiceToFloat, CRIT(PolygonDetector, highFreqNick.area)),
-        /* 18 */ Switch{FLAG(PAndG.HighFreqProt), FIELD(PolygonDetector.highFreqProtEnable)},
-        /* 19 */ rankValue(NODE(PAndG.HighFreqProt.Width), divide1000ToFloat, CRIT(PolygonDetector, highFreqProt.dis)),
-        /* 20 */ rankValue(NODE(PAndG.HighFreqProt.Length), divide1000ToFloat, CRIT(PolygonDetector, highFreqProt.length)),
-        /* 21 */ rankValue(NODE(PAndG.HighFreqProt.Area), divide1000TwiceToFloat, CRIT(PolygonDetector, highFreqProt.area)),
-        /* 22 */ Switch{FLAG(DRC.Island), FIELD(TopologyDetector.islandEnable)},
-        /* 23 */ rankValue(NODE(DRC.Island.Size), divide1000ToFloat, CRIT(TopologyDetector, island.size)),
-        /* 24 */ rankValue(NODE(DRC.Island.Area), divide1000TwiceToFloat, CRIT(TopologyDetector, island.area)),
-        /* 25 */ Switch{FLAG(DRC.Pinhole), FIELD(TopologyDetector.pinholeEnable)},
-        /* 26 */ rankValue(NODE(DRC.Pinhole.Size), divide1000ToFloat, CRIT(TopologyDetector, pinhole.size)),
-        /* 27 */ rankValue(NODE(DRC.Pinhole.Area), divide1000TwiceToFloat, CRIT(TopologyDetector, pinhole.area)),
-        /* 28 */ Switch{FLAG(Pad.Nick), FIELD(CirclePadDetector.nickEnable)},
-        /* 29 */ RankListValue{NODE(Pad.Nick.WidthAbsolute), divide1000ToFloat, GROUP0(CirclePadDetector, nick, disAbsolute)},
-        /* 30 */ RankListValue{NODE(Pad.Nick.WidthRatio), toFloat, GROUP0(CirclePadDetector, nick, disRatio)},
-        /* 31 */ RankListValue{NODE(Pad.Nick.Length), divide1000ToFloat, GROUP0(CirclePadDetector, nick, length)},
-        /* 32 */ RankListValue{NODE(Pad.Nick.Area), divide1000TwiceToFloat, GROUP0(CirclePadDetector, nick, area)},
-        /* 33 */ Switch{FLAG(Pad.Prot), FIELD(CirclePadDetector.protEnable)},
-        /* 34 */ RankListValue{NODE(Pad.Prot.WidthAbsolute), divide1000ToFloat, GROUP0(CirclePadDetector, prot, disAbsolute)},
-        /* 35 */ RankListValue{NODE(Pad.Prot.WidthRatio), toFloat, GROUP0(CirclePadDetector, prot, disRatio)},
-        /* 36 */ RankListValue{NODE(Pad.Prot.Length), divide1000ToFloat, GROUP0(CirclePadDetector, prot, length)},
-        /* 37 */ RankListValue{NODE(Pad.Prot.Area), divide1000TwiceToFloat, GROUP0(CirclePadDetector, prot, area)},
-        /* 38 */ Switch{FLAG(Pad.MinSize), FIELD(CirclePadDetector.minSizeEnable)},
-        /* 39 */ RankListValue{NODE(Pad.MinSize.Ratio), oneMinusInFloat, GROUP0(CirclePadDetector, minSize, ratio)},
-        /* 40 */ Switch{FLAG(Pad.MaxSize), FIELD(CirclePadDetector.maxSizeEnable)},
-        /* 41 */ RankListValue{NODE(Pad.MaxSize.Ratio), minusOneInFloat, GROUP0(CirclePadDetector, maxSize, ratio)},
-        /* 42 */ Switch{FLAG(Line.Nick), FIELD(LineDetector.nickEnable)},
-        /* 43 */ RankListValue{NODE(Line.Nick.WidthAbsolute), divide1000ToFloat, GROUP0(LineDetector, nick, disAbsolute)},
-        /* 44 */ RankListValue{NODE(Line.Nick.WidthRatio), toFloat, GROUP0(LineDetector, nick, disRatio)},
-        /* 45 */ RankListValue{NODE(Line.Nick.Length), divide1000ToFloat, GROUP0(LineDetector, nick, length)},
-        /* 46 */ RankListValue{NODE(Line.Nick.Area), divide1000TwiceToFloat, GROUP0(LineDetector, nick, area)},
-        /* 47 */ Switch{FLAG(Line.Prot), FIELD(LineDetector.protEnable)},
-        /* 48 */ RankListValue{NODE(Line.Prot.WidthAbsolute), divide1000ToFloat, GROUP0(LineDetector, prot, disAbsolute)},
-        /* 49 */ RankListValue{NODE(Line.Prot.WidthRatio), toFloat, GROUP0(LineDetector, prot, disRatio)},
-        /* 50 */ RankListValue{NODE(Line.Prot.Length), divide1000ToFloat, GROUP0(LineDetector, prot, length)},
-        /* 51 */ RankListValue{NODE(Line.Prot.Area), divide1000TwiceToFloat, GROUP0(LineDetector, prot, area)},
-        /* 52 */ Switch{FLAG(Line.MinWidth), FIELD(LineDetector.minSizeEnable)},
-        /* 53 */ rankValue(NODE(Line.MinWidth.Absolute), divide1000ToFloat, CRIT(LineDetector, minSizeAbsolute)),
-        /* 54 */ RankListValue{NODE(Line.MinWidth.Ratio), oneMinusInFloat, GROUP0(LineDetector, minSize, ratio)},
-        /* 55 */ Switch{FLAG(Line.MaxWidth), FIELD(LineDetector.maxSizeEnable)},
-        /* 56 */ RankListValue{NODE(Line.MaxWidth.Ratio), minusOneInFloat, GROUP0(LineDetector, maxSize, ratio)},
-        /* 57 */ Switch{FLAG(DRC.AnomalyColorOnConductor), FIELD(AnomalyColor.conductorEnable)},
-        /* 58 */ rankValue(NODE(DRC.AnomalyColorOnConductor.Threshold), truncateToInt, CRIT(AnomalyColor, conductor.threshold)),
-        /* 59 */ rankValue(NODE(DRC.AnomalyColorOnConductor.Size), divide1000ToFloat, CRIT(AnomalyColor, conductor.size)),
-        /* 60 */ rankValue(NODE(DRC.AnomalyColorOnConductor.Area), divide1000TwiceToFloat, CRIT(AnomalyColor, conductor.area)),
-        /* 61 */ Switch{FLAG(DRC.AnomalyColorOnLaminate), FIELD(AnomalyColor.laminateEnable)},
-        /* 62 */ rankValue(NODE(DRC.AnomalyColorOnLaminate.Threshold), truncateToInt, CRIT(AnomalyColor, laminate.threshold)),
-        /* 63 */ rankValue(NODE(DRC.AnomalyColorOnLaminate.Size), divide1000ToFloat, CRIT(AnomalyColor, laminate.size)),
-        /* 64 */ rankValue(NODE(DRC.AnomalyColorOnLaminate.Area), divide1000TwiceToFloat, CRIT(AnomalyColor, laminate.area)),
-        /* 65 */ Switch{FLAG(DRC.Space), FIELD(SpacingDetector.enable)},
-        /* 66 */ rankValue(NODE(DRC.Space.Minimum), divide1000ToFloat, CRIT(SpacingDetector, distance)),
+// The 66 steps: the direct values, then each entry with the per-rank values
+// its switch governs.
+const std::vector<MappingEntry<UserConfigV2>>& paperEntries() {
+    using MappedConfig = UserConfigV2;  // the layout the macros read
+    static const std::vector<MappingEntry<MappedConfig>> entries = {
+        direct(number(PARAMTRANS_NODE(General.ContourizeHighThreshold),
+                      to(throughFloat, PARAMTRANS_FIELD(Binarization.multiHighThresh)))),
+        direct(number(PARAMTRANS_NODE(General.ContourizeLowThreshold),
+                      to(throughFloat, PARAMTRANS_FIELD(Binarization.multiLowThresh)))),
+        direct(name(PARAMTRANS_NODE(General.MergeType), kMergeTypeNames,
+                    {to(truncateToInt, PARAMTRANS_FIELD(Summerize.mode))})),
+        direct(number(PARAMTRANS_NODE(General.MergeDistance), to(divide1000, PARAMTRANS_FIELD(Summerize.distance)))),
+        direct(number(PARAMTRANS_NODE(PAndG.LowFreqLWRatio),
+                      to(toFloat, PARAMTRANS_FIELD(PolygonDetector.lowFreqWHRatio)))),
+        entry(PARAMTRANS_SWITCH(PAndG.LowFreqNick), {PARAMTRANS_FIELD(PolygonDetector.lowFreqNickEnable)},
+              {rankValue(PARAMTRANS_NODE(PAndG.LowFreqNick.Width), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, lowFreqNick.dis)),
+               rankValue(PARAMTRANS_NODE(PAndG.LowFreqNick.Length), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, lowFreqNick.length)),
+               rankValue(PARAMTRANS_NODE(PAndG.LowFreqNick.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, lowFreqNick.area))}),
+        entry(PARAMTRANS_SWITCH(PAndG.LowFreqProt), {PARAMTRANS_FIELD(PolygonDetector.lowFreqProtEnable)},
+              {rankValue(PARAMTRANS_NODE(PAndG.LowFreqProt.Width), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, lowFreqProt.dis)),
+               rankValue(PARAMTRANS_NODE(PAndG.LowFreqProt.Length), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, lowFreqProt.length)),
+               rankValue(PARAMTRANS_NODE(PAndG.LowFreqProt.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, lowFreqProt.area))}),
+        entry(PARAMTRANS_SWITCH(PAndG.HighFreqNick), {PARAMTRANS_FIELD(PolygonDetector.highFreqNickEnable)},
+              {rankValue(PARAMTRANS_NODE(PAndG.HighFreqNick.Width), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, highFreqNick.dis)),
+               rankValue(PARAMTRANS_NODE(PAndG.HighFreqNick.Length), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, highFreqNick.length)),
+               rankValue(PARAMTRANS_NODE(PAndG.HighFreqNick.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, highFreqNick.area))}),
+        entry(PARAMTRANS_SWITCH(PAndG.HighFreqProt), {PARAMTRANS_FIELD(PolygonDetector.highFreqProtEnable)},
+              {rankValue(PARAMTRANS_NODE(PAndG.HighFreqProt.Width), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, highFreqProt.dis)),
+               rankValue(PARAMTRANS_NODE(PAndG.HighFreqProt.Length), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, highFreqProt.length)),
+               rankValue(PARAMTRANS_NODE(PAndG.HighFreqProt.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_CRITERION(PolygonDetector, highFreqProt.area))}),
+        entry(PARAMTRANS_SWITCH(DRC.Island), {PARAMTRANS_FIELD(TopologyDetector.islandEnable)},
+              {rankValue(PARAMTRANS_NODE(DRC.Island.Size), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(TopologyDetector, island.size)),
+               rankValue(PARAMTRANS_NODE(DRC.Island.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_CRITERION(TopologyDetector, island.area))}),
+        entry(PARAMTRANS_SWITCH(DRC.Pinhole), {PARAMTRANS_FIELD(TopologyDetector.pinholeEnable)},
+              {rankValue(PARAMTRANS_NODE(DRC.Pinhole.Size), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(TopologyDetector, pinhole.size)),
+               rankValue(PARAMTRANS_NODE(DRC.Pinhole.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_CRITERION(TopologyDetector, pinhole.area))}),
+        entry(PARAMTRANS_SWITCH(Pad.Nick), {PARAMTRANS_FIELD(CirclePadDetector.nickEnable)},
+              {rankValue(PARAMTRANS_NODE(Pad.Nick.WidthAbsolute), divide1000ToFloat,
+                         PARAMTRANS_FIRST_GROUP(CirclePadDetector, nick, disAbsolute)),
+               rankValue(PARAMTRANS_NODE(Pad.Nick.WidthRatio), toFloat,
+                         PARAMTRANS_FIRST_GROUP(CirclePadDetector, nick, disRatio)),
+               rankValue(PARAMTRANS_NODE(Pad.Nick.Length), divide1000ToFloat,
+                         PARAMTRANS_FIRST_GROUP(CirclePadDetector, nick, length)),
+               rankValue(PARAMTRANS_NODE(Pad.Nick.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_FIRST_GROUP(CirclePadDetector, nick, area))}),
+        entry(PARAMTRANS_SWITCH(Pad.Prot), {PARAMTRANS_FIELD(CirclePadDetector.protEnable)},
+              {rankValue(PARAMTRANS_NODE(Pad.Prot.WidthAbsolute), divide1000ToFloat,
+                         PARAMTRANS_FIRST_GROUP(CirclePadDetector, prot, disAbsolute)),
+               rankValue(PARAMTRANS_NODE(Pad.Prot.WidthRatio), toFloat,
+                         PARAMTRANS_FIRST_GROUP(CirclePadDetector, prot, disRatio)),
+               rankValue(PARAMTRANS_NODE(Pad.Prot.Length), divide1000ToFloat,
+                         PARAMTRANS_FIRST_GROUP(CirclePadDetector, prot, length)),
+               rankValue(PARAMTRANS_NODE(Pad.Prot.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_FIRST_GROUP(CirclePadDetector, prot, area))}),
+        entry(PARAMTRANS_SWITCH(Pad.MinSize), {PARAMTRANS_FIELD(CirclePadDetector.minSizeEnable)},
+              {rankValue(PARAMTRANS_NODE(Pad.MinSize.Ratio), oneMinusInFloat,
+                         PARAMTRANS_FIRST_GROUP(CirclePadDetector, minSize, ratio))}),
+        entry(PARAMTRANS_SWITCH(Pad.MaxSize), {PARAMTRANS_FIELD(CirclePadDetector.maxSizeEnable)},
+              {rankValue(PARAMTRANS_NODE(Pad.MaxSize.Ratio), minusOneInFloat,
+                         PARAMTRANS_FIRST_GROUP(CirclePadDetector, maxSize, ratio))}),
+        entry(PARAMTRANS_SWITCH(Line.Nick), {PARAMTRANS_FIELD(LineDetector.nickEnable)},
+              {rankValue(PARAMTRANS_NODE(Line.Nick.WidthAbsolute), divide1000ToFloat,
+                         PARAMTRANS_FIRST_GROUP(LineDetector, nick, disAbsolute)),
+               rankValue(PARAMTRANS_NODE(Line.Nick.WidthRatio), toFloat,
+                         PARAMTRANS_FIRST_GROUP(LineDetector, nick, disRatio)),
+               rankValue(PARAMTRANS_NODE(Line.Nick.Length), divide1000ToFloat,
+                         PARAMTRANS_FIRST_GROUP(LineDetector, nick, length)),
+               rankValue(PARAMTRANS_NODE(Line.Nick.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_FIRST_GROUP(LineDetector, nick, area))}),
+        entry(PARAMTRANS_SWITCH(Line.Prot), {PARAMTRANS_FIELD(LineDetector.protEnable)},
+              {rankValue(PARAMTRANS_NODE(Line.Prot.WidthAbsolute), divide1000ToFloat,
+                         PARAMTRANS_FIRST_GROUP(LineDetector, prot, disAbsolute)),
+               rankValue(PARAMTRANS_NODE(Line.Prot.WidthRatio), toFloat,
+                         PARAMTRANS_FIRST_GROUP(LineDetector, prot, disRatio)),
+               rankValue(PARAMTRANS_NODE(Line.Prot.Length), divide1000ToFloat,
+                         PARAMTRANS_FIRST_GROUP(LineDetector, prot, length)),
+               rankValue(PARAMTRANS_NODE(Line.Prot.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_FIRST_GROUP(LineDetector, prot, area))}),
+        entry(PARAMTRANS_SWITCH(Line.MinWidth), {PARAMTRANS_FIELD(LineDetector.minSizeEnable)},
+              {rankValue(PARAMTRANS_NODE(Line.MinWidth.Absolute), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(LineDetector, minSizeAbsolute)),
+               rankValue(PARAMTRANS_NODE(Line.MinWidth.Ratio), oneMinusInFloat,
+                         PARAMTRANS_FIRST_GROUP(LineDetector, minSize, ratio))}),
+        entry(PARAMTRANS_SWITCH(Line.MaxWidth), {PARAMTRANS_FIELD(LineDetector.maxSizeEnable)},
+              {rankValue(PARAMTRANS_NODE(Line.MaxWidth.Ratio), minusOneInFloat,
+                         PARAMTRANS_FIRST_GROUP(LineDetector, maxSize, ratio))}),
+        entry(PARAMTRANS_SWITCH(DRC.AnomalyColorOnConductor), {PARAMTRANS_FIELD(AnomalyColor.conductorEnable)},
+              {rankValue(PARAMTRANS_NODE(DRC.AnomalyColorOnConductor.Threshold), truncateToInt,
+                         PARAMTRANS_CRITERION(AnomalyColor, conductor.threshold)),
+               rankValue(PARAMTRANS_NODE(DRC.AnomalyColorOnConductor.Size), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(AnomalyColor, conductor.size)),
+               rankValue(PARAMTRANS_NODE(DRC.AnomalyColorOnConductor.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_CRITERION(AnomalyColor, conductor.area))}),
+        entry(PARAMTRANS_SWITCH(DRC.AnomalyColorOnLaminate), {PARAMTRANS_FIELD(AnomalyColor.laminateEnable)},
+              {rankValue(PARAMTRANS_NODE(DRC.AnomalyColorOnLaminate.Threshold), truncateToInt,
+                         PARAMTRANS_CRITERION(AnomalyColor, laminate.threshold)),
+               rankValue(PARAMTRANS_NODE(DRC.AnomalyColorOnLaminate.Size), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(AnomalyColor, laminate.size)),
+               rankValue(PARAMTRANS_NODE(DRC.AnomalyColorOnLaminate.Area), divide1000TwiceToFloat,
+                         PARAMTRANS_CRITERION(AnomalyColor, laminate.area))}),
+        entry(PARAMTRANS_SWITCH(DRC.Space), {PARAMTRANS_FIELD(SpacingDetector.enable)},
+              {rankValue(PARAMTRANS_NODE(DRC.Space.Minimum), divide1000ToFloat,
+                         PARAMTRANS_CRITERION(SpacingDetector, distance))}),
     };
-    return steps;
+    return entries;
 }
+
+#include "transform/row_macros_end.h"
 
 }  // namespace
 
 void mapUserConfigV2ToInspect(InspectSettings& inspect, const UserConfigV2& config) {
-    bool gate = true;  // the steps before the first switch belong to no entry
-    for (const PaperStep& step : paperSteps()) {
-        if (const auto* s = std::get_if<Switch>(&step)) {
-            gate = applySwitch(inspect, config, *s);
-        } else if (!gate) {
-            continue;
-        } else if (const auto* d = std::get_if<DirectValue>(&step)) {
-            applyDirectValue(inspect, config, *d);
-        } else if (const auto* m = std::get_if<MergeType>(&step)) {
-            applyMergeType(inspect, config, *m);
-        } else if (const auto* r = std::get_if<RankValue>(&step)) {
-            applyRankValue(inspect, config, *r);
-        } else if (const auto* l = std::get_if<RankListValue>(&step)) {
-            applyRankListValue(inspect, config, *l);
-        }
-    }
+    applyMapping(inspect, config, paperEntries());
 }
 
-void mapUserConfigV2ToLearn(LearnSettings& learn, const UserConfigV2& config) {
-    applyContourizeMiddleThreshold(learn, config.General.ContourizeMiddleThreshold);
-}
+void mapUserConfigV2ToLearn(LearnSettings& learn, const UserConfigV2& config) { mapUserConfigToLearn(learn, config); }
 
 void importUserConfigV2(const Json& document, InspectSettings& inspect, LearnSettings& learn) {
-    const UserConfigV2 user_config = parseUserConfigV2(document);
-    mapUserConfigV2ToInspect(inspect, user_config);
-    mapUserConfigV2ToLearn(learn, user_config);
+    importUserConfig<UserConfigV2, parseUserConfigV2, mapUserConfigV2ToInspect>(document, inspect, learn);
 }
 
 }  // namespace paramtrans

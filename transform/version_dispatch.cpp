@@ -15,7 +15,7 @@ const std::vector<UserConfigVersion> userConfigVersions = {
 
 namespace {
 
-constexpr const char* kFunction = "importUserConfigToSettings";
+constexpr const char* kImportFunction = "importUserConfigToSettings";
 
 // The layout id of a lower-cased version text; 0 when no layout has it.
 int findLayout(const std::string& version) {
@@ -31,13 +31,13 @@ int findLayout(const std::string& version) {
 void importUserConfigToSettings(const Json& document, InspectSettings& inspect, LearnSettings& learn) {
     const Json* version_json = findChildNode(document, "Version");
     if (version_json == nullptr || !version_json->is_string()) {
-        TeskFilelog::put(kFunction, "User config version is invalid.");
+        TeskFilelog::put(kImportFunction, "User config version is invalid.");
         return;
     }
     const std::string version = foldAsciiLower(version_json->get_ref<const std::string&>());
     const int id = findLayout(version);
     if (id == 0) {
-        TeskFilelog::put(kFunction, "User config version is invalid.");
+        TeskFilelog::put(kImportFunction, "User config version is invalid.");
         return;
     }
 
@@ -51,7 +51,7 @@ void importUserConfigToSettings(const Json& document, InspectSettings& inspect, 
         importUserConfigV2(document, inspect, learn);
         break;
     }
-    TeskFilelog::put(kFunction, "Import user config to inspect settings success.");
+    TeskFilelog::put(kImportFunction, "Import user config to inspect settings success.");
 }
 
 }  // namespace paramtrans

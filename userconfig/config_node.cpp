@@ -2,20 +2,10 @@
 
 #include <cstddef>
 
+#include "common/ascii_case.h"
+
 namespace paramtrans {
 namespace {
-
-// Only ASCII letters fold; bytes of 128 and above match only themselves.
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalFolded(const std::string& key, std::string_view name) {
-    if (key.size() != name.size()) return false;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        if (lowerAscii(key[i]) != lowerAscii(name[i])) return false;
-    }
-    return true;
-}
 
 // The kind name as parseNode reads it: upper-cased byte by byte, then equal.
 bool kindIs(const std::string& text, const char* upperName) {
@@ -106,7 +96,7 @@ const Json* findChildNode(const Json& parent, std::string_view name) {
     // A parameter written as a bare value has no members: it reads as missing.
     if (!parent.is_object()) return nullptr;
     for (auto it = parent.begin(); it != parent.end(); ++it) {
-        if (!equalFolded(it.key(), name)) continue;
+        if (!equalFoldedAscii(it.key(), name)) continue;
         const Json& value = it.value();
         return value.is_null() ? nullptr : &value;
     }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "userconfig/config_node.h"
+#include "userconfig/config_entries.h"
 
 namespace paramtrans {
 
@@ -37,6 +37,9 @@ inline LayoutMember layoutEntry(const char* key, ConfigEntry& entry,
 inline LayoutMember layoutParameter(const char* key, ConfigNodePtr& node) {
     return LayoutMember{key, nullptr, {}, &node};
 }
+
+// "General", the same in both layouts.
+LayoutGroup generalLayout(GeneralGroup& general);
 
 // Fills what the layout points at from the document. Whatever is missing is
 // left untouched; an entry's parameters are read whatever its switch says.

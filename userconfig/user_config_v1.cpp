@@ -7,13 +7,30 @@ namespace {
 
 // The Nick&Prot entries of Line, Pad and SMT: two general limits and the
 // per-size array that shares the entry's key.
-template <class Entry>
-LayoutMember nickProtsEntry(Entry& e) {
+LayoutMember nickProtsEntry(NickProtListsEntry& e) {
     return layoutEntry("Nick&Prot", e, {
         {"GeneralNick", &e.GeneralNick},
         {"GeneralProt", &e.GeneralProt},
         {"Nick&Prot", &e.NickProts},
     });
+}
+
+LayoutMember sizeAbsoluteEntry(const char* key, SizeAbsoluteEntry& e) {
+    return layoutEntry(key, e, {{"SizeAbsolute", &e.SizeAbsolute}});
+}
+
+LayoutMember distanceEntry(const char* key, DistanceEntry& e) {
+    return layoutEntry(key, e, {{"Distance", &e.Distance}});
+}
+
+LayoutMember areaRatioEntry(AreaRatioEntry& e) { return layoutEntry("Block", e, {{"AreaRatio", &e.AreaRatio}}); }
+
+LayoutMember sensitivityEntry(const char* key, SensitivityEntry& e) {
+    return layoutEntry(key, e, {{"Senstivety", &e.Senstivety}});
+}
+
+LayoutMember nickAndProtEntry(const char* key, NickAndProtEntry& e) {
+    return layoutEntry(key, e, {{"Nick", &e.Nick}, {"Prot", &e.Prot}});
 }
 
 }  // namespace
@@ -23,29 +40,26 @@ UserConfigV1 parseUserConfigV1(const Json& document) {
     auto& drc = c.DRC;
     auto& drill = c.Drill;
     auto& nonCircle = c.NonCircleDrill;
-    auto& general = c.General;
     auto& line = c.Line;
     auto& pg = c.PAndG;
     auto& pad = c.Pad;
     auto& smt = c.SMT;
 
+    // One line per member, nested as the document is.
+    // clang-format off
     const std::vector<LayoutGroup> layout = {
         {"DRC", {
-            layoutEntry("Dishdown", drc.Dishdown, {{"Senstivety", &drc.Dishdown.Senstivety}}),
-            layoutEntry("Fineshort", drc.Fineshort, {{"Senstivety", &drc.Fineshort.Senstivety}}),
-            layoutEntry("CosmeticIsland", drc.CosmeticIsland,
-                        {{"SizeAbsolute", &drc.CosmeticIsland.SizeAbsolute}}),
-            layoutEntry("CriticalIsland", drc.CriticalIsland,
-                        {{"SizeAbsolute", &drc.CriticalIsland.SizeAbsolute}}),
-            layoutEntry("CosmeticPinhole", drc.CosmeticPinhole,
-                        {{"SizeAbsolute", &drc.CosmeticPinhole.SizeAbsolute}}),
-            layoutEntry("CriticalPinhole", drc.CriticalPinhole,
-                        {{"SizeAbsolute", &drc.CriticalPinhole.SizeAbsolute}}),
+            sensitivityEntry("Dishdown", drc.Dishdown),
+            sensitivityEntry("Fineshort", drc.Fineshort),
+            sizeAbsoluteEntry("CosmeticIsland", drc.CosmeticIsland),
+            sizeAbsoluteEntry("CriticalIsland", drc.CriticalIsland),
+            sizeAbsoluteEntry("CosmeticPinhole", drc.CosmeticPinhole),
+            sizeAbsoluteEntry("CriticalPinhole", drc.CriticalPinhole),
             layoutEntry("Space", drc.Space, {{"MinimumSpace", &drc.Space.MinimumSpace}}),
         }},
         {"Drill", {
-            layoutEntry("Block", drill.Block, {{"AreaRatio", &drill.Block.AreaRatio}}),
-            layoutEntry("Breakage", drill.Breakage, {{"Distance", &drill.Breakage.Distance}}),
+            areaRatioEntry(drill.Block),
+            distanceEntry("Breakage", drill.Breakage),
             layoutParameter("DetectDrillSizeRange", drill.DetectDrillSizeRange),
             layoutEntry("Island", drill.Island, {
                 {"SizeAbsolute", &drill.Island.SizeAbsolute},
@@ -58,12 +72,12 @@ UserConfigV1 parseUserConfigV1(const Json& document) {
                 {"ProtAbsolute", &drill.NickProt.ProtAbsolute},
                 {"ProtRatio", &drill.NickProt.ProtRatio},
             }),
-            layoutEntry("RingThin", drill.RingThin, {{"Distance", &drill.RingThin.Distance}}),
-            layoutEntry("Shift", drill.Shift, {{"Distance", &drill.Shift.Distance}}),
+            distanceEntry("RingThin", drill.RingThin),
+            distanceEntry("Shift", drill.Shift),
             layoutEntry("Size", drill.Size, {{"SizeRatioRange", &drill.Size.SizeRatioRange}}),
         }},
         {"NonCircleDrill", {
-            layoutEntry("Block", nonCircle.Block, {{"AreaRatio", &nonCircle.Block.AreaRatio}}),
+            areaRatioEntry(nonCircle.Block),
             layoutEntry("Missing", nonCircle.Missing),
             layoutEntry("Nick&Prot", nonCircle.NickProt, {
                 {"NickAbsolute", &nonCircle.NickProt.NickAbsolute},
@@ -78,15 +92,7 @@ UserConfigV1 parseUserConfigV1(const Json& document) {
                 {"LaminateRatio", &c.Filter.DrillFilter.LaminateRatio},
             }),
         }},
-        {"General", {
-            layoutParameter("ContourizeHighThreshold", general.ContourizeHighThreshold),
-            layoutParameter("ContourizeMiddleThreshold", general.ContourizeMiddleThreshold),
-            layoutParameter("ContourizeLowThreshold", general.ContourizeLowThreshold),
-            layoutParameter("EtchValue", general.EtchValue),
-            layoutParameter("MergeDistance", general.MergeDistance),
-            layoutParameter("MergeType", general.MergeType),
-            layoutParameter("Thinkness", general.Thinkness),
-        }},
+        generalLayout(c.General),
         {"Line", {
             nickProtsEntry(line.NickProt),
             layoutEntry("Width", line.Width, {
@@ -99,14 +105,8 @@ UserConfigV1 parseUserConfigV1(const Json& document) {
                 {"Size", &pg.Clearance.Size},
                 {"Tolerance", &pg.Clearance.Tolerance},
             }),
-            layoutEntry("HighFreq", pg.HighFreq, {
-                {"Nick", &pg.HighFreq.Nick},
-                {"Prot", &pg.HighFreq.Prot},
-            }),
-            layoutEntry("LowFreq", pg.LowFreq, {
-                {"Nick", &pg.LowFreq.Nick},
-                {"Prot", &pg.LowFreq.Prot},
-            }),
+            nickAndProtEntry("HighFreq", pg.HighFreq),
+            nickAndProtEntry("LowFreq", pg.LowFreq),
             layoutParameter("LowFreqWHRatio", pg.LowFreqWHRatio),
         }},
         {"Pad", {
@@ -118,6 +118,7 @@ UserConfigV1 parseUserConfigV1(const Json& document) {
             layoutEntry("Size", smt.Size, {{"Tolerance", &smt.Size.Tolerance}}),
         }},
     };
+    // clang-format on
     readLayout(document, layout);
     return c;
 }

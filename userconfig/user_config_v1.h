@@ -3,29 +3,17 @@
 // array "Nick&Prot" inside one (`NickProts`).
 #pragma once
 
-#include "userconfig/config_node.h"
+#include "userconfig/config_entries.h"
 
 namespace paramtrans {
 
 // "DRC"
-struct DRCDishdownEntryV1 : ConfigEntry {
-    ConfigNodePtr Senstivety;
-};
-struct DRCFineshortEntryV1 : ConfigEntry {
-    ConfigNodePtr Senstivety;
-};
-struct DRCCosmeticIslandEntryV1 : ConfigEntry {
-    ConfigNodePtr SizeAbsolute;
-};
-struct DRCCriticalIslandEntryV1 : ConfigEntry {
-    ConfigNodePtr SizeAbsolute;
-};
-struct DRCCosmeticPinholeEntryV1 : ConfigEntry {
-    ConfigNodePtr SizeAbsolute;
-};
-struct DRCCriticalPinholeEntryV1 : ConfigEntry {
-    ConfigNodePtr SizeAbsolute;
-};
+using DRCDishdownEntryV1 = SensitivityEntry;
+using DRCFineshortEntryV1 = SensitivityEntry;
+using DRCCosmeticIslandEntryV1 = SizeAbsoluteEntry;
+using DRCCriticalIslandEntryV1 = SizeAbsoluteEntry;
+using DRCCosmeticPinholeEntryV1 = SizeAbsoluteEntry;
+using DRCCriticalPinholeEntryV1 = SizeAbsoluteEntry;
 struct DRCSpaceEntryV1 : ConfigEntry {
     ConfigNodePtr MinimumSpace;
 };
@@ -40,29 +28,21 @@ struct DRCGroupV1 {
 };
 
 // "Drill"
-struct DrillBlockEntryV1 : ConfigEntry {
-    ConfigNodePtr AreaRatio;
-};
-struct DrillBreakageEntryV1 : ConfigEntry {
-    ConfigNodePtr Distance;
-};
+using DrillBlockEntryV1 = AreaRatioEntry;
+using DrillBreakageEntryV1 = DistanceEntry;
 struct DrillIslandEntryV1 : ConfigEntry {
     ConfigNodePtr SizeAbsolute;
     ConfigNodePtr SizeRatio;
 };
-struct DrillMissingEntryV1 : ConfigEntry {};
+using DrillMissingEntryV1 = SwitchOnlyEntry;
 struct DrillNickProtEntryV1 : ConfigEntry {
     ConfigNodePtr NickAbsolute;
     ConfigNodePtr NickRatio;
     ConfigNodePtr ProtAbsolute;
     ConfigNodePtr ProtRatio;
 };
-struct DrillRingThinEntryV1 : ConfigEntry {
-    ConfigNodePtr Distance;
-};
-struct DrillShiftEntryV1 : ConfigEntry {
-    ConfigNodePtr Distance;
-};
+using DrillRingThinEntryV1 = DistanceEntry;
+using DrillShiftEntryV1 = DistanceEntry;
 struct DrillSizeEntryV1 : ConfigEntry {
     ConfigNodePtr SizeRatioRange;
 };
@@ -79,10 +59,8 @@ struct DrillGroupV1 {
 };
 
 // "NonCircleDrill"
-struct NonCircleDrillBlockEntryV1 : ConfigEntry {
-    ConfigNodePtr AreaRatio;
-};
-struct NonCircleDrillMissingEntryV1 : ConfigEntry {};
+using NonCircleDrillBlockEntryV1 = AreaRatioEntry;
+using NonCircleDrillMissingEntryV1 = SwitchOnlyEntry;
 struct NonCircleDrillNickProtEntryV1 : ConfigEntry {
     ConfigNodePtr NickAbsolute;
     ConfigNodePtr ProtAbsolute;
@@ -104,23 +82,11 @@ struct FilterGroupV1 {
     FilterDrillFilterEntryV1 DrillFilter;
 };
 
-// "General": direct parameters only.
-struct GeneralGroupV1 {
-    ConfigNodePtr ContourizeHighThreshold;
-    ConfigNodePtr ContourizeMiddleThreshold;
-    ConfigNodePtr ContourizeLowThreshold;
-    ConfigNodePtr EtchValue;
-    ConfigNodePtr MergeDistance;
-    ConfigNodePtr MergeType;
-    ConfigNodePtr Thinkness;
-};
+// "General"
+using GeneralGroupV1 = GeneralGroup;
 
 // "Line"
-struct LineNickProtEntryV1 : ConfigEntry {
-    ConfigNodePtr GeneralNick;
-    ConfigNodePtr GeneralProt;
-    ConfigNodePtr NickProts;
-};
+using LineNickProtEntryV1 = NickProtListsEntry;
 struct LineWidthEntryV1 : ConfigEntry {
     ConfigNodePtr MinLineWidth;
     ConfigNodePtr Widths;
@@ -135,14 +101,8 @@ struct PAndGClearanceEntryV1 : ConfigEntry {
     ConfigNodePtr Size;
     ConfigNodePtr Tolerance;
 };
-struct PAndGHighFreqEntryV1 : ConfigEntry {
-    ConfigNodePtr Nick;
-    ConfigNodePtr Prot;
-};
-struct PAndGLowFreqEntryV1 : ConfigEntry {
-    ConfigNodePtr Nick;
-    ConfigNodePtr Prot;
-};
+using PAndGHighFreqEntryV1 = NickAndProtEntry;
+using PAndGLowFreqEntryV1 = NickAndProtEntry;
 struct PAndGGroupV1 {
     PAndGClearanceEntryV1 Clearance;
     PAndGHighFreqEntryV1 HighFreq;
@@ -151,11 +111,7 @@ struct PAndGGroupV1 {
 };
 
 // "Pad"
-struct PadNickProtEntryV1 : ConfigEntry {
-    ConfigNodePtr GeneralNick;
-    ConfigNodePtr GeneralProt;
-    ConfigNodePtr NickProts;
-};
+using PadNickProtEntryV1 = NickProtListsEntry;
 struct PadRadiusEntryV1 : ConfigEntry {
     ConfigNodePtr Radius;
 };
@@ -165,11 +121,7 @@ struct PadGroupV1 {
 };
 
 // "SMT"
-struct SMTNickProtEntryV1 : ConfigEntry {
-    ConfigNodePtr GeneralNick;
-    ConfigNodePtr GeneralProt;
-    ConfigNodePtr NickProts;
-};
+using SMTNickProtEntryV1 = NickProtListsEntry;
 struct SMTSizeEntryV1 : ConfigEntry {
     ConfigNodePtr Tolerance;
 };

@@ -6,8 +6,7 @@ namespace paramtrans {
 namespace {
 
 // The four parameters of every Nick and Prot entry of Line, Pad and SMT.
-template <class Entry>
-LayoutMember nickProtEntry(const char* key, Entry& e) {
+LayoutMember nickProtEntry(const char* key, NickProtLimitsEntry& e) {
     return layoutEntry(key, e, {
         {"WidthAbsolute", &e.WidthAbsolute},
         {"WidthRatio", &e.WidthRatio},
@@ -17,14 +16,18 @@ LayoutMember nickProtEntry(const char* key, Entry& e) {
 }
 
 // The three parameters of every P&G entry.
-template <class Entry>
-LayoutMember pAndGEntry(const char* key, Entry& e) {
+LayoutMember pAndGEntry(const char* key, WidthLengthAreaEntry& e) {
     return layoutEntry(key, e, {{"Width", &e.Width}, {"Length", &e.Length}, {"Area", &e.Area}});
 }
 
-template <class Entry>
-LayoutMember ratioEntry(const char* key, Entry& e) {
-    return layoutEntry(key, e, {{"Ratio", &e.Ratio}});
+LayoutMember ratioEntry(const char* key, RatioEntry& e) { return layoutEntry(key, e, {{"Ratio", &e.Ratio}}); }
+
+LayoutMember anomalyColorEntry(const char* key, DRCAnomalyColorEntryV2& e) {
+    return layoutEntry(key, e, {{"Threshold", &e.Threshold}, {"Size", &e.Size}, {"Area", &e.Area}});
+}
+
+LayoutMember sizeAreaEntry(const char* key, SizeAreaEntry& e) {
+    return layoutEntry(key, e, {{"Size", &e.Size}, {"Area", &e.Area}});
 }
 
 }  // namespace
@@ -32,39 +35,22 @@ LayoutMember ratioEntry(const char* key, Entry& e) {
 UserConfigV2 parseUserConfigV2(const Json& document) {
     UserConfigV2 c;
     auto& drc = c.DRC;
-    auto& general = c.General;
     auto& line = c.Line;
     auto& pg = c.PAndG;
     auto& pad = c.Pad;
     auto& smt = c.SMT;
 
+    // One line per member, nested as the document is.
+    // clang-format off
     const std::vector<LayoutGroup> layout = {
         {"DRC", {
-            layoutEntry("Island", drc.Island,
-                        {{"Size", &drc.Island.Size}, {"Area", &drc.Island.Area}}),
-            layoutEntry("Pinhole", drc.Pinhole,
-                        {{"Size", &drc.Pinhole.Size}, {"Area", &drc.Pinhole.Area}}),
+            sizeAreaEntry("Island", drc.Island),
+            sizeAreaEntry("Pinhole", drc.Pinhole),
             layoutEntry("Space", drc.Space, {{"Minimum", &drc.Space.Minimum}}),
-            layoutEntry("AnomalyColorOnConductor", drc.AnomalyColorOnConductor, {
-                {"Threshold", &drc.AnomalyColorOnConductor.Threshold},
-                {"Size", &drc.AnomalyColorOnConductor.Size},
-                {"Area", &drc.AnomalyColorOnConductor.Area},
-            }),
-            layoutEntry("AnomalyColorOnLaminate", drc.AnomalyColorOnLaminate, {
-                {"Threshold", &drc.AnomalyColorOnLaminate.Threshold},
-                {"Size", &drc.AnomalyColorOnLaminate.Size},
-                {"Area", &drc.AnomalyColorOnLaminate.Area},
-            }),
+            anomalyColorEntry("AnomalyColorOnConductor", drc.AnomalyColorOnConductor),
+            anomalyColorEntry("AnomalyColorOnLaminate", drc.AnomalyColorOnLaminate),
         }},
-        {"General", {
-            layoutParameter("ContourizeHighThreshold", general.ContourizeHighThreshold),
-            layoutParameter("ContourizeMiddleThreshold", general.ContourizeMiddleThreshold),
-            layoutParameter("ContourizeLowThreshold", general.ContourizeLowThreshold),
-            layoutParameter("EtchValue", general.EtchValue),
-            layoutParameter("MergeDistance", general.MergeDistance),
-            layoutParameter("MergeType", general.MergeType),
-            layoutParameter("Thinkness", general.Thinkness),
-        }},
+        generalLayout(c.General),
         {"Line", {
             nickProtEntry("Nick", line.Nick),
             nickProtEntry("Prot", line.Prot),
@@ -92,6 +78,7 @@ UserConfigV2 parseUserConfigV2(const Json& document) {
             ratioEntry("MaxSize", smt.MaxSize),
         }},
     };
+    // clang-format on
     readLayout(document, layout);
     return c;
 }

@@ -3,19 +3,13 @@
 // named by their JSON keys.
 #pragma once
 
-#include "userconfig/config_node.h"
+#include "userconfig/config_entries.h"
 
 namespace paramtrans {
 
 // "DRC"
-struct DRCIslandEntryV2 : ConfigEntry {
-    ConfigNodePtr Size;
-    ConfigNodePtr Area;
-};
-struct DRCPinholeEntryV2 : ConfigEntry {
-    ConfigNodePtr Size;
-    ConfigNodePtr Area;
-};
+using DRCIslandEntryV2 = SizeAreaEntry;
+using DRCPinholeEntryV2 = SizeAreaEntry;
 struct DRCSpaceEntryV2 : ConfigEntry {
     ConfigNodePtr Minimum;
 };
@@ -33,37 +27,17 @@ struct DRCGroupV2 {
     DRCAnomalyColorEntryV2 AnomalyColorOnLaminate;
 };
 
-// "General": direct parameters only.
-struct GeneralGroupV2 {
-    ConfigNodePtr ContourizeHighThreshold;
-    ConfigNodePtr ContourizeMiddleThreshold;
-    ConfigNodePtr ContourizeLowThreshold;
-    ConfigNodePtr EtchValue;
-    ConfigNodePtr MergeDistance;
-    ConfigNodePtr MergeType;
-    ConfigNodePtr Thinkness;
-};
+// "General"
+using GeneralGroupV2 = GeneralGroup;
 
 // "Line"
-struct LineNickEntryV2 : ConfigEntry {
-    ConfigNodePtr WidthAbsolute;
-    ConfigNodePtr WidthRatio;
-    ConfigNodePtr Length;
-    ConfigNodePtr Area;
-};
-struct LineProtEntryV2 : ConfigEntry {
-    ConfigNodePtr WidthAbsolute;
-    ConfigNodePtr WidthRatio;
-    ConfigNodePtr Length;
-    ConfigNodePtr Area;
-};
+using LineNickEntryV2 = NickProtLimitsEntry;
+using LineProtEntryV2 = NickProtLimitsEntry;
 struct LineMinWidthEntryV2 : ConfigEntry {
     ConfigNodePtr Absolute;
     ConfigNodePtr Ratio;
 };
-struct LineMaxWidthEntryV2 : ConfigEntry {
-    ConfigNodePtr Ratio;
-};
+using LineMaxWidthEntryV2 = RatioEntry;
 struct LineGroupV2 {
     LineNickEntryV2 Nick;
     LineProtEntryV2 Prot;
@@ -72,26 +46,10 @@ struct LineGroupV2 {
 };
 
 // "PAndG"
-struct PAndGHighFreqNickEntryV2 : ConfigEntry {
-    ConfigNodePtr Width;
-    ConfigNodePtr Length;
-    ConfigNodePtr Area;
-};
-struct PAndGHighFreqProtEntryV2 : ConfigEntry {
-    ConfigNodePtr Width;
-    ConfigNodePtr Length;
-    ConfigNodePtr Area;
-};
-struct PAndGLowFreqNickEntryV2 : ConfigEntry {
-    ConfigNodePtr Width;
-    ConfigNodePtr Length;
-    ConfigNodePtr Area;
-};
-struct PAndGLowFreqProtEntryV2 : ConfigEntry {
-    ConfigNodePtr Width;
-    ConfigNodePtr Length;
-    ConfigNodePtr Area;
-};
+using PAndGHighFreqNickEntryV2 = WidthLengthAreaEntry;
+using PAndGHighFreqProtEntryV2 = WidthLengthAreaEntry;
+using PAndGLowFreqNickEntryV2 = WidthLengthAreaEntry;
+using PAndGLowFreqProtEntryV2 = WidthLengthAreaEntry;
 struct PAndGGroupV2 {
     PAndGHighFreqNickEntryV2 HighFreqNick;
     PAndGHighFreqProtEntryV2 HighFreqProt;
@@ -101,24 +59,10 @@ struct PAndGGroupV2 {
 };
 
 // "Pad"
-struct PadNickEntryV2 : ConfigEntry {
-    ConfigNodePtr WidthAbsolute;
-    ConfigNodePtr WidthRatio;
-    ConfigNodePtr Length;
-    ConfigNodePtr Area;
-};
-struct PadProtEntryV2 : ConfigEntry {
-    ConfigNodePtr WidthAbsolute;
-    ConfigNodePtr WidthRatio;
-    ConfigNodePtr Length;
-    ConfigNodePtr Area;
-};
-struct PadMinSizeEntryV2 : ConfigEntry {
-    ConfigNodePtr Ratio;
-};
-struct PadMaxSizeEntryV2 : ConfigEntry {
-    ConfigNodePtr Ratio;
-};
+using PadNickEntryV2 = NickProtLimitsEntry;
+using PadProtEntryV2 = NickProtLimitsEntry;
+using PadMinSizeEntryV2 = RatioEntry;
+using PadMaxSizeEntryV2 = RatioEntry;
 struct PadGroupV2 {
     PadNickEntryV2 Nick;
     PadProtEntryV2 Prot;
@@ -127,24 +71,10 @@ struct PadGroupV2 {
 };
 
 // "SMT": read in full, applied nowhere.
-struct SMTFingerTipNickEntryV2 : ConfigEntry {
-    ConfigNodePtr WidthAbsolute;
-    ConfigNodePtr WidthRatio;
-    ConfigNodePtr Length;
-    ConfigNodePtr Area;
-};
-struct SMTFingerTipProtEntryV2 : ConfigEntry {
-    ConfigNodePtr WidthAbsolute;
-    ConfigNodePtr WidthRatio;
-    ConfigNodePtr Length;
-    ConfigNodePtr Area;
-};
-struct SMTMinSizeEntryV2 : ConfigEntry {
-    ConfigNodePtr Ratio;
-};
-struct SMTMaxSizeEntryV2 : ConfigEntry {
-    ConfigNodePtr Ratio;
-};
+using SMTFingerTipNickEntryV2 = NickProtLimitsEntry;
+using SMTFingerTipProtEntryV2 = NickProtLimitsEntry;
+using SMTMinSizeEntryV2 = RatioEntry;
+using SMTMaxSizeEntryV2 = RatioEntry;
 struct SMTGroupV2 {
     SMTFingerTipNickEntryV2 FingerTipNick;
     SMTFingerTipProtEntryV2 FingerTipProt;

@@ -1,15 +1,16 @@
-#include "settings/learn_settings.h"
+#include "settings/learn_document.h"
 
 #include "common/settings_paths.h"
 #include "settings/document_file.h"
 #include "settings/field_table.h"
+#include "settings/shared_sections.h"
 
 namespace paramtrans {
 namespace {
 
 using L = LearnSettings;
 
-constexpr Field<LearnBinarization> kBinarizationFields[] = {
+constexpr Field<LearnBinarization> kLearnBinarizationFields[] = {
     {"relativeLowThresh", Kind::Double, &LearnBinarization::relativeLowThresh},
     {"relativeHighThresh", Kind::Double, &LearnBinarization::relativeHighThresh},
     {"absoluteLowThresh", Kind::Double, &LearnBinarization::absoluteLowThresh},
@@ -29,36 +30,12 @@ constexpr Field<LearnEtch> kEtchFields[] = {
     {"thinLength", Kind::Float, &LearnEtch::thinLength},
 };
 
-constexpr Field<LearnGlobalSettings> kGlobalSettingsFields[] = {
-    {"winBorder", Kind::Integer, &LearnGlobalSettings::winBorder},
-    {"border", Kind::Integer, &LearnGlobalSettings::border},
-};
-
-constexpr Field<LearnOnlinePanelInfo> kOnlinePanelInfoFields[] = {
-    {"conductorThresh", Kind::Double, &LearnOnlinePanelInfo::conductorThresh},
-    {"laminateThresh", Kind::Double, &LearnOnlinePanelInfo::laminateThresh},
-};
-
-constexpr Field<LearnOnlineAlign> kOnlineAlignFields[] = {
+constexpr Field<LearnOnlineAlign> kLearnOnlineAlignFields[] = {
     {"highThresh", Kind::Float, &LearnOnlineAlign::highThresh},
     {"lowThresh", Kind::Float, &LearnOnlineAlign::lowThresh},
     {"lowThreshSize", Kind::Integer, &LearnOnlineAlign::lowThreshSize},
     {"preOffset", Kind::Point, &LearnOnlineAlign::preOffset},
     {"matchWindowSize", Kind::Size, &LearnOnlineAlign::matchWindowSize},
-};
-
-constexpr Field<LearnPOA> kPOAFields[] = {
-    {"searchSize", Kind::Float, &LearnPOA::searchSize},
-    {"lengthWeight", Kind::Float, &LearnPOA::lengthWeight},
-};
-
-constexpr Field<LearnRegistration> kRegistrationFields[] = {
-    {"refScale", Kind::Float, &LearnRegistration::refScale},
-    {"matchScale", Kind::Integer, &LearnRegistration::matchScale},
-    {"uniqueThresh", Kind::Double, &LearnRegistration::uniqueThresh},
-    {"mismatchThresh", Kind::Double, &LearnRegistration::mismatchThresh},
-    {"erodeKernel", Kind::Size, &LearnRegistration::erodeKernel},
-    {"offsetThresh", Kind::Double, &LearnRegistration::offsetThresh},
 };
 
 constexpr Field<LearnGrayWeight> kGrayWeightFields[] = {
@@ -87,15 +64,15 @@ constexpr Field<LearnStretching> kStretchingFields[] = {
 
 // Root entries in reader order; "DrillThickness" is a number at the root itself.
 constexpr Field<L> kLearnFields[] = {
-    nested<&L::Binarization, kBinarizationFields>("Binarization"),
+    nested<&L::Binarization, kLearnBinarizationFields>("Binarization"),
     nested<&L::ColorWidth, kColorWidthFields>("ColorWidth"),
     {"DrillThickness", Kind::Float, &L::DrillThickness},
     nested<&L::Etch, kEtchFields>("Etch"),
-    nested<&L::GlobalSettings, kGlobalSettingsFields>("GlobalSettings"),
-    nested<&L::OnlinePanelInfo, kOnlinePanelInfoFields>("OnlinePanelInfo"),
-    nested<&L::OnlineAlign, kOnlineAlignFields>("OnlineAlign"),
-    nested<&L::POA, kPOAFields>("POA"),
-    nested<&L::Registration, kRegistrationFields>("Registration"),
+    nested<&L::GlobalSettings, kGlobalSettingsFields<LearnGlobalSettings>>("GlobalSettings"),
+    nested<&L::OnlinePanelInfo, kOnlinePanelInfoFields<LearnOnlinePanelInfo>>("OnlinePanelInfo"),
+    nested<&L::OnlineAlign, kLearnOnlineAlignFields>("OnlineAlign"),
+    nested<&L::POA, kPOAFields<LearnPOA>>("POA"),
+    nested<&L::Registration, kRegistrationFields<LearnRegistration>>("Registration"),
     nested<&L::Stretching, kStretchingFields>("Stretching"),
 };
 

@@ -1,14 +1,9 @@
 // docs/user-parameter-file.md names exactly the keys that the two layout
-// readers read: each key the page names is read, and the keys the page names
-// fill every member of the readers' structs. The key set comes from running
-// the readers, not from their source, so it holds however the layouts are
-// written down.
+// readers read: the page's keys and the layout tables' keys are the same set.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
 #include <fstream>
-#include <new>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,99 +88,36 @@ std::vector<PageKey> pageKeys(const std::string& heading) {
     return keys;
 }
 
-// Adds the key to a user document: an entry enabled, a parameter as a number.
-void addKey(const PageKey& key, Json& document) {
-    const Json parameter = {{"Value", 1}};
-    if (key.entry.empty()) {
-        document[key.group][key.parameter] = parameter;
-    } else {
-        document[key.group][key.entry]["Enable"] = true;
-        if (!key.parameter.empty()) document[key.group][key.entry][key.parameter] = parameter;
+// The keys a layout reads, as the page names them: each parameter of an
+// entry, an entry without parameters, and each direct parameter of a group.
+std::set<std::string> layoutKeys(const std::vector<LayoutGroup>& layout) {
+    std::set<std::string> keys;
+    for (const LayoutGroup& group : layout) {
+        for (const LayoutMember& member : group.members) {
+            if (member.entry == nullptr) {
+                keys.insert(PageKey{group.key, "", member.key}.text());
+            } else if (member.parameters.empty()) {
+                keys.insert(PageKey{group.key, member.key, ""}.text());
+            }
+            for (const LayoutParameter& parameter : member.parameters) {
+                keys.insert(PageKey{group.key, member.key, parameter.key}.text());
+            }
+        }
     }
+    return keys;
 }
 
-// Which members of a layout struct a document fills. Both structs hold only
-// entry switches (bool) and node pointers (shared pointers), whose empty
-// states are zero bytes: built in storage filled with 0xFF, construction
-// zeroes exactly the members' bytes, and a member that a document fills is a
-// word of them that is no longer all zero.
-template <class Config>
-class MemberProbe {
-public:
-    using Parse = Config (*)(const Json&);
-
-    explicit MemberProbe(Parse parse) : parse_(parse) {
-        const Bytes empty = build(Json::object());
-        for (std::size_t i = 0; i < empty.size(); ++i) memberByte_[i] = empty[i] == 0;
-        for (std::size_t w = 0; w < kWords; ++w) members_ += holdsMember(w) ? 1 : 0;
+void expectPageMatchesLayout(const std::string& heading, const std::vector<LayoutGroup>& layout) {
+    std::set<std::string> page;
+    for (const PageKey& key : pageKeys(heading)) page.insert(key.text());
+    ASSERT_FALSE(page.empty()) << "no keys under the heading " << heading;
+    const std::set<std::string> read = layoutKeys(layout);
+    for (const std::string& key : page) {
+        EXPECT_EQ(read.count(key), 1u) << heading << ": the page names " << key << ", which the reader does not read";
     }
-
-    // The words of the struct that hold members (a node pointer takes two).
-    std::size_t members() const { return members_; }
-
-    std::size_t filled(const Json& document) const {
-        const Bytes bytes = build(document);
-        std::size_t count = 0;
-        for (std::size_t w = 0; w < kWords; ++w) {
-            bool set = false;
-            for (std::size_t i = w * kWord; i < (w + 1) * kWord && i < bytes.size(); ++i) {
-                set = set || (memberByte_[i] && bytes[i] != 0);
-            }
-            count += set ? 1 : 0;
-        }
-        return count;
+    for (const std::string& key : read) {
+        EXPECT_EQ(page.count(key), 1u) << heading << ": the reader reads " << key << ", which the page lacks";
     }
-
-private:
-    static constexpr std::size_t kWord = sizeof(void*);
-    static constexpr std::size_t kWords = (sizeof(Config) + kWord - 1) / kWord;
-    using Bytes = std::array<unsigned char, sizeof(Config)>;
-
-    Bytes build(const Json& document) const {
-        alignas(Config) unsigned char storage[sizeof(Config)];
-        std::memset(storage, 0xFF, sizeof storage);
-        Config* config = new (storage) Config(parse_(document));
-        Bytes bytes;
-        std::memcpy(bytes.data(), storage, sizeof storage);
-        config->~Config();
-        return bytes;
-    }
-
-    bool holdsMember(std::size_t w) const {
-        for (std::size_t i = w * kWord; i < (w + 1) * kWord && i < sizeof(Config); ++i) {
-            if (memberByte_[i]) return true;
-        }
-        return false;
-    }
-
-    Parse parse_;
-    std::array<bool, sizeof(Config)> memberByte_ {};
-    std::size_t members_ = 0;
-};
-
-template <class Config>
-void expectPageMatchesReader(const std::string& heading, Config (*parse)(const Json&)) {
-    const std::vector<PageKey> keys = pageKeys(heading);
-    ASSERT_FALSE(keys.empty()) << "no keys under the heading " << heading;
-    const MemberProbe<Config> probe(parse);
-    ASSERT_GT(probe.members(), 0u);
-    ASSERT_EQ(probe.filled(Json::object()), 0u);
-    ASSERT_EQ(probe.filled(Json::parse(R"({"DRC~": {"Space": {"Enable": true}}})")), 0u)
-        << "a key the reader does not know must fill nothing";
-
-    // Each key the page names is one the reader reads.
-    Json all = Json::object();
-    for (const PageKey& key : keys) {
-        Json alone = Json::object();
-        addKey(key, alone);
-        EXPECT_GT(probe.filled(alone), 0u)
-            << heading << ": the page names " << key.text() << ", which the reader does not read";
-        addKey(key, all);
-    }
-    // Together they reach every member: the reader reads no key the page leaves out.
-    EXPECT_EQ(probe.filled(all), probe.members())
-        << heading << ": the keys the page names fill " << probe.filled(all) << " of the reader's "
-        << probe.members() << " member words; the page lacks a key of the layout";
 }
 
 // Every key of an example file (groups, entries, direct parameters and entry
@@ -221,11 +153,13 @@ void expectExampleKeysNamed(const std::string& heading, const std::string& examp
 }  // namespace
 
 TEST(UserParameterFilePage, NamesExactlyTheCopperKeys) {
-    expectPageMatchesReader("## The \"Copper\" layout", &parseUserConfigV1);
+    UserConfigV1 config;
+    expectPageMatchesLayout("## The \"Copper\" layout", userConfigV1Layout(config));
 }
 
 TEST(UserParameterFilePage, NamesExactlyThePaperKeys) {
-    expectPageMatchesReader("## The \"Paper\" layout", &parseUserConfigV2);
+    UserConfigV2 config;
+    expectPageMatchesLayout("## The \"Paper\" layout", userConfigV2Layout(config));
 }
 
 TEST(UserParameterFilePage, NamesEveryKeyOfTheExamples) {

@@ -35,8 +35,7 @@ LayoutMember nickAndProtEntry(const char* key, NickAndProtEntry& e) {
 
 }  // namespace
 
-UserConfigV1 parseUserConfigV1(const Json& document) {
-    UserConfigV1 c;
+std::vector<LayoutGroup> userConfigV1Layout(UserConfigV1& c) {
     auto& drc = c.DRC;
     auto& drill = c.Drill;
     auto& nonCircle = c.NonCircleDrill;
@@ -47,7 +46,7 @@ UserConfigV1 parseUserConfigV1(const Json& document) {
 
     // One line per member, nested as the document is.
     // clang-format off
-    const std::vector<LayoutGroup> layout = {
+    return {
         {"DRC", {
             sensitivityEntry("Dishdown", drc.Dishdown),
             sensitivityEntry("Fineshort", drc.Fineshort),
@@ -119,7 +118,11 @@ UserConfigV1 parseUserConfigV1(const Json& document) {
         }},
     };
     // clang-format on
-    readLayout(document, layout);
+}
+
+UserConfigV1 parseUserConfigV1(const Json& document) {
+    UserConfigV1 c;
+    readLayout(document, userConfigV1Layout(c));
     return c;
 }
 

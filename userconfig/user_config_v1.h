@@ -3,7 +3,10 @@
 // array "Nick&Prot" inside one (`NickProts`).
 #pragma once
 
+#include <vector>
+
 #include "userconfig/config_entries.h"
+#include "userconfig/layout_reader.h"
 
 namespace paramtrans {
 
@@ -145,5 +148,8 @@ struct UserConfigV1 {
 // Reads a "Copper" document; groups, entries and parameters that are missing
 // keep their defaults (switch false, empty node). "Version" is not looked at.
 UserConfigV1 parseUserConfigV1(const Json& document);
+
+// The layout parseUserConfigV1 reads, pointing at the members of c.
+std::vector<LayoutGroup> userConfigV1Layout(UserConfigV1& c);
 
 }  // namespace paramtrans

@@ -32,8 +32,7 @@ LayoutMember sizeAreaEntry(const char* key, SizeAreaEntry& e) {
 
 }  // namespace
 
-UserConfigV2 parseUserConfigV2(const Json& document) {
-    UserConfigV2 c;
+std::vector<LayoutGroup> userConfigV2Layout(UserConfigV2& c) {
     auto& drc = c.DRC;
     auto& line = c.Line;
     auto& pg = c.PAndG;
@@ -42,7 +41,7 @@ UserConfigV2 parseUserConfigV2(const Json& document) {
 
     // One line per member, nested as the document is.
     // clang-format off
-    const std::vector<LayoutGroup> layout = {
+    return {
         {"DRC", {
             sizeAreaEntry("Island", drc.Island),
             sizeAreaEntry("Pinhole", drc.Pinhole),
@@ -79,7 +78,11 @@ UserConfigV2 parseUserConfigV2(const Json& document) {
         }},
     };
     // clang-format on
-    readLayout(document, layout);
+}
+
+UserConfigV2 parseUserConfigV2(const Json& document) {
+    UserConfigV2 c;
+    readLayout(document, userConfigV2Layout(c));
     return c;
 }
 

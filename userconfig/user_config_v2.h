@@ -3,7 +3,10 @@
 // named by their JSON keys.
 #pragma once
 
+#include <vector>
+
 #include "userconfig/config_entries.h"
+#include "userconfig/layout_reader.h"
 
 namespace paramtrans {
 
@@ -94,5 +97,8 @@ struct UserConfigV2 {
 // Reads a "Paper" document; groups, entries and parameters that are missing
 // keep their defaults (switch false, empty node). "Version" is not looked at.
 UserConfigV2 parseUserConfigV2(const Json& document);
+
+// The layout parseUserConfigV2 reads, pointing at the members of c.
+std::vector<LayoutGroup> userConfigV2Layout(UserConfigV2& c);
 
 }  // namespace paramtrans

@@ -5,36 +5,23 @@
 #include <iostream>
 #include <sstream>
 
-#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "platform/gb2312.h"
+#include "common/gb2312_retry.h"
 #include "common/log.h"
 #include "common/json_file.h"
+#include "reliability_support.h"
 #include "test_support.h"
 
 using namespace paramtrans;
 using namespace testsupport;
+using reliability::folderEntries;
 
 namespace {
-
-std::vector<std::string> folderEntries(const std::string& dir) {
-    std::vector<std::string> names;
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return names;
-    while (dirent* e = ::readdir(d)) {
-        const std::string n = e->d_name;
-        if (n != "." && n != "..") names.push_back(n);
-    }
-    ::closedir(d);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Captures what the code under test writes to standard output.
 struct CaptureStdout {
@@ -178,4 +165,137 @@ TEST(Gb2312, DropsWhatItCannotConvert) {
     EXPECT_EQ(utf8ToGb2312("a\xf0\x9f\x98\x80" "b.json"), "ab.json");  // an emoji
     EXPECT_EQ(gb2312ToUtf8("\xd6\xd0\xce\xc4"), "\xe4\xb8\xad\xe6\x96\x87");
     EXPECT_EQ(utf8ToGb2312("plain"), "plain");
+}
+
+// The second attempt is made only when the name does not exist, under a GB2312
+// form that converted every character and differs from the path.
+TEST_F(JsonFile, SecondNameOnlyForAMissingNameAndAnExactConversion) {
+    struct Case {
+        const char* what;
+        const char* asked;  // UTF-8 unless it says otherwise
+        bool second;
+        const char* converted;
+    };
+    const Case cases[] = {
+        {"chinese", "\xe4\xb8\xad/x.json", true, "\xd6\xd0/x.json"},
+        {"plain ASCII: the same text", "board/x.json", false, ""},
+        {"a letter GB2312 lacks", "board\xc3\xa4/x.json", false, ""},
+        {"an emoji", "\xf0\x9f\x98\x80/x.json", false, ""},
+        {"a lone byte 0xff", "a\xff/x.json", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string converted = "untouched";
+        EXPECT_EQ(gb2312SecondName(c.asked, converted), c.second) << c.what;
+        EXPECT_EQ(converted, c.second ? c.converted : "untouched") << c.what;
+    }
+}
+
+TEST_F(JsonFile, SaveIntoAMissingFolderNeverLandsElsewhere) {
+    // Folders whose names lose a character in the conversion: "board" for
+    // "boardä", "sub" for "sub/😀" and "sub/\xff".
+    makeDir("board");
+    makeDir("sub");
+    writeFile("board/x.json", "station's");
+    CaptureStdout out;
+    for (const char* path : {"board\xc3\xa4/x.json", "sub/\xf0\x9f\x98\x80/x.json", "sub/\xff/x.json"}) {
+        EXPECT_FALSE(saveJsonFile(path, Json::object())) << path;
+    }
+    EXPECT_EQ(readFile("board/x.json"), "station's");
+    EXPECT_EQ(folderEntries("board"), (std::vector<std::string>{"x.json"}));
+    EXPECT_EQ(folderEntries("sub"), (std::vector<std::string>{}));
+
+    // Nor does a load: "a.json" is not "aä.json".
+    writeFile("a.json", "{}");
+    Json doc;
+    EXPECT_FALSE(loadJsonFile("a\xc3\xa4.json", doc));
+}
+
+// "boardä" exists but refuses new files (for a user other than root): the
+// save fails there and never goes into "board".
+TEST_F(JsonFile, SaveIntoAFolderThatRefusesFilesIsNotRetriedElsewhere) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    makeDir("board\xc3\xa4");
+    makeDir("board");
+    ASSERT_EQ(::chmod("board\xc3\xa4", 0555), 0);
+    ASSERT_EQ(::chmod("board", 0777), 0);
+    const int code = reliability::inChildAsNobody([] {
+        CaptureStdout out;
+        return saveJsonFile("board\xc3\xa4/x.json", Json::object()) ? 10 : 20;
+    });
+    EXPECT_EQ(code, 20);
+    EXPECT_EQ(folderEntries("board"), (std::vector<std::string>{}));
+}
+
+// A FIFO (or any file that is not regular) in place of the file does not block
+// the load; it counts as a file that cannot be opened. No retry either: the
+// name exists.
+TEST_F(JsonFile, LoadOfAFifoReturnsAtOnce) {
+    ASSERT_EQ(::mkfifo("fifo.json", 0666), 0);
+    const int code = reliability::inChildWithin(10, [] {
+        Json doc;
+        const bool loaded = loadJsonFile("fifo.json", doc);
+        TeskFilelog::sync();
+        return loaded ? 10 : 20;
+    });
+    EXPECT_EQ(code, 20) << "-2: the load blocked";
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"[loadJsonFile] load fifo.json failed!"}));
+}
+
+// A file past the bound is refused before it is parsed; one at the bound loads.
+TEST_F(JsonFile, FileLargerThanTheBoundIsNotParsed) {
+    const std::size_t bound = static_cast<std::size_t>(kMaxJsonFileBytes);
+    std::string text = "{\"k\": \"" + std::string(bound - 10, 'x') + "\"}";
+    text.resize(bound, ' ');
+    writeFile("at.json", text);
+    text.push_back(' ');
+    writeFile("past.json", text);
+    text.clear();
+
+    Json doc = {{"kept", true}};
+    EXPECT_FALSE(loadJsonFile("past.json", doc));
+    EXPECT_EQ(doc, (Json{{"kept", true}}));
+    ASSERT_TRUE(loadJsonFile("at.json", doc));
+    EXPECT_EQ(doc["k"].get_ref<const std::string&>().size(), bound - 10);
+    TeskFilelog::sync();
+    EXPECT_EQ(logLines(), (std::vector<std::string>{
+                              "[loadJsonFile] file past.json is too large: more than 67108864 bytes",
+                              "[loadJsonFile] load past.json failed!"}));
+}
+
+// A failed save prints its line; when standard output is a pipe whose reader
+// has gone, the process lives on to the next save and its log lines.
+TEST_F(JsonFile, FailedSaveIntoAClosedPipeDoesNotKillTheProcess) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::close(pipeEnds[0]);
+    const int code = reliability::inChild([&pipeEnds] {
+        std::signal(SIGPIPE, SIG_DFL);
+        if (::dup2(pipeEnds[1], 1) < 0) return 97;
+        const bool first = saveJsonFile("nofolder/a.json", Json::object());
+        const bool second = saveJsonFile("nofolder/b.json", Json::object());
+        TeskFilelog::sync();
+        return first || second ? 10 : 20;
+    });
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(code, 20) << "141: killed by SIGPIPE";
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"[saveJsonFile] save nofolder/a.json failed!",
+                                                    "[saveJsonFile] save nofolder/b.json failed!"}));
+}
+
+// Where standard output works the line is still printed, to the real descriptor.
+TEST_F(JsonFile, FailedSaveStillPrintsIntoAWorkingPipe) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const int code = reliability::inChild([&pipeEnds] {
+        ::close(pipeEnds[0]);
+        if (::dup2(pipeEnds[1], 1) < 0) return 97;
+        return saveJsonFile("nofolder/a.json", Json::object()) ? 10 : 20;
+    });
+    ::close(pipeEnds[1]);
+    char buffer[256];
+    const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+    ::close(pipeEnds[0]);
+    EXPECT_EQ(code, 20);
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "save nofolder/a.json failed!\n");
 }

@@ -3,7 +3,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "common/log.h"
+#include "reliability_support.h"
 #include "test_support.h"
 
 using namespace testsupport;
@@ -60,4 +63,27 @@ TEST_F(StationLog, ThreadsLoggingAtOnceKeepWholeLines) {
         const char c = line.back();
         EXPECT_EQ(line, "[thread" + std::to_string(c - 'a') + "] " + std::string(50, c));
     }
+}
+
+// One put is one line: control characters in a message are written escaped,
+// so a path holding a line end cannot forge lines. Other bytes stay.
+TEST_F(StationLog, ControlCharactersAreEscaped) {
+    TeskFilelog::put("saveJsonFile", "save a\n2024-01-01 00:00:00.000 [transParamsToSettings] forged\r\tb failed!");
+    TeskFilelog::put("x", std::string("\x01\x1f\x7f\\n \xe4\xb8\xad", 9) + std::string(1, '\0') + "end");
+    TeskFilelog::sync();
+    EXPECT_EQ(logLines(), (std::vector<std::string>{
+                              "[saveJsonFile] save a\\n2024-01-01 00:00:00.000 [transParamsToSettings] forged\\r\\tb failed!",
+                              "[x] \\x01\\x1f\\x7f\\n \xe4\xb8\xad\\x00end"}));
+}
+
+// A FIFO in place of the log does not block: its lines are skipped.
+TEST_F(StationLog, FifoInPlaceOfTheLogIsSkipped) {
+    makeDir("DebugMessage");
+    ASSERT_EQ(::mkfifo("DebugMessage/Velmora.log", 0666), 0);
+    const int code = reliability::inChildWithin(10, [] {
+        TeskFilelog::put("x", "lost");
+        TeskFilelog::sync();
+        return 20;
+    });
+    EXPECT_EQ(code, 20) << "-2: the log blocked";
 }

@@ -1,17 +1,11 @@
 // Shared pieces of the reliability tests: a load folder of known settings,
-// the documents a call is expected to save, child processes, nested text.
+// the documents a call is expected to save, nested text.
 #pragma once
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include <dirent.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "common/json_file.h"
 #include "common/settings_paths.h"
@@ -115,33 +109,6 @@ inline Json paperWithoutEntries(Json online) {
     return online;
 }
 
-// The exit status of a child; a child killed by a signal gives 128 + the
-// signal number.
-inline int waitFor(pid_t child) {
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
-}
-
-// Runs body in a child process and gives its exit status.
-inline int inChild(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-            code = 98;
-        }
-        ::_exit(code);
-    }
-    return waitFor(child);
-}
-
-
 // open repeated `levels` times, then middle, then close repeated as often.
 inline std::string nested(const std::string& open, const std::string& middle, const std::string& close, int levels) {
     std::string out;
@@ -152,18 +119,6 @@ inline std::string nested(const std::string& open, const std::string& middle, co
     return out;
 }
 
-// The names in a folder other than "." and "..", sorted.
-inline std::vector<std::string> folderEntries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testsupport::folderEntries;
 
 }  // namespace reliability

@@ -28,11 +28,11 @@ TEST_F(StationLog, LinesReachTheFileInOrderWithTimeStampAndFunction) {
 TEST_F(StationLog, FollowsTheCurrentFolder) {
     TeskFilelog::put("a", "here");
     makeDir("sub");
-    ASSERT_EQ(::chdir("sub"), 0);
+    changeDir("sub");
     TeskFilelog::put("b", "there");
     TeskFilelog::sync();
     EXPECT_EQ(logLines(), (std::vector<std::string>{"[b] there"}));
-    ASSERT_EQ(::chdir(".."), 0);
+    changeDir("..");
     EXPECT_EQ(logLines(), (std::vector<std::string>{"[a] here"}));
 }
 

@@ -33,6 +33,22 @@ std::string encodeOne(const wchar_t* unit, int count) {
     return std::string();
 }
 
+// Each character in GB2312; one GB2312 lacks is dropped, or ends the
+// conversion with false when `dropMissing` is not set.
+bool encode(const std::wstring& wide, std::string& out, bool dropMissing) {
+    out.reserve(wide.size() * 2);
+    for (std::size_t i = 0; i < wide.size();) {
+        const bool pair = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]);
+        const int count = pair ? 2 : 1;
+        // U+FFFD stands for invalid UTF-8, which GB2312 cannot hold either.
+        const std::string bytes = wide[i] == 0xFFFD ? std::string() : encodeOne(&wide[i], count);
+        if (bytes.empty() && !dropMissing) return false;
+        out += bytes;
+        i += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
 std::string toUtf8(const std::wstring& wide) {
     if (wide.empty()) return std::string();
     const int size = static_cast<int>(wide.size());
@@ -46,17 +62,27 @@ std::string toUtf8(const std::wstring& wide) {
 }  // namespace
 
 std::string utf8ToGb2312(const char* text) {
-    // Invalid UTF-8 becomes U+FFFD here, which GB2312 lacks, so it is dropped too.
-    const std::wstring wide = toWide(text, CP_UTF8);
     std::string out;
-    out.reserve(wide.size() * 2);
-    for (std::size_t i = 0; i < wide.size();) {
-        const bool pair = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]);
-        const int count = pair ? 2 : 1;
-        if (wide[i] != 0xFFFD) out += encodeOne(&wide[i], count);
-        i += static_cast<std::size_t>(count);
-    }
+    encode(toWide(text, CP_UTF8), out, true);
     return out;
+}
+
+bool utf8ToGb2312Exactly(const char* text, std::string& out) {
+    const std::string utf8(text);
+    if (utf8.empty()) {
+        out.clear();
+        return true;
+    }
+    // Invalid UTF-8 is refused here rather than turned into U+FFFD.
+    const int size = static_cast<int>(utf8.size());
+    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (n <= 0) return false;
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, &wide[0], n);
+    std::string converted;
+    if (!encode(wide, converted, false)) return false;
+    out.swap(converted);
+    return true;
 }
 
 std::string gb2312ToUtf8(const char* text) {

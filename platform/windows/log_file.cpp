@@ -58,12 +58,21 @@ int openLogForAppend(const std::string& absoluteName) {
         h = openForAppend(name);
     }
     if (h == INVALID_HANDLE_VALUE) return -1;
+    if (::GetFileType(h) != FILE_TYPE_DISK) {  // only a regular file is a log
+        ::CloseHandle(h);
+        return -1;
+    }
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_APPEND);
     if (fd < 0) ::CloseHandle(h);
     return fd;
 }
 
 bool appendLogLine(int fd, const std::string& line) { return writeAll(fd, line); }
+
+bool syncLogFile(int fd) {
+    const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    return h != INVALID_HANDLE_VALUE && ::FlushFileBuffers(h);
+}
 
 void closeLogFile(int fd) {
     if (fd >= 0) ::_close(fd);

@@ -1,38 +1,54 @@
 #include "common/json_file.h"
 
-#include <fstream>
 #include <iostream>
+#include <istream>
+#include <streambuf>
 #include <string>
 
+#include "common/gb2312_retry.h"
 #include "common/log.h"
+#include "platform/console.h"
+#include "platform/file_read.h"
 #include "platform/file_replace.h"
-#include "platform/file_status.h"
-#include "platform/gb2312.h"
 #include "platform/native_path.h"
 
 namespace paramtrans {
 namespace {
 
-// Opens a file for reading; a folder does not count as an opened file.
-bool openForReading(const std::string& path, std::ifstream& in) {
-    const std::string native = toNativePath(path);
-    if (isDirectory(native)) return false;
-    in.open(native, std::ios::in);
-    return in.is_open();
+// The file's bytes as the stream the JSON library reads, without a copy.
+class TextBuffer : public std::streambuf {
+public:
+    explicit TextBuffer(std::string& text) {
+        char* begin = &text[0];
+        setg(begin, begin, begin + text.size());
+    }
+};
+
+ReadResult readUnderEitherName(const char* path, std::string& text) {
+    ReadResult result = readRegularFile(toNativePath(path), kMaxJsonFileBytes, text);
+    std::string converted;
+    if (result == ReadResult::Missing && gb2312SecondName(path, converted)) {
+        result = readRegularFile(toNativePath(converted), kMaxJsonFileBytes, text);
+    }
+    return result;
 }
 
 }  // namespace
 
 bool loadJsonFile(const char* path, Json& document) {
-    std::ifstream in;
-    if (!openForReading(path, in)) {
-        const std::string converted = utf8ToGb2312(path);
-        if (!openForReading(converted, in)) {
-            TeskFilelog::put("loadJsonFile", std::string("load ") + path + " failed!");
-            return false;
+    std::string text;
+    const ReadResult result = readUnderEitherName(path, text);
+    if (result != ReadResult::Read) {
+        if (result == ReadResult::TooLarge) {
+            TeskFilelog::put("loadJsonFile", std::string("file ") + path + " is too large: more than " +
+                                                 std::to_string(kMaxJsonFileBytes) + " bytes");
         }
+        TeskFilelog::put("loadJsonFile", std::string("load ") + path + " failed!");
+        return false;
     }
     // Reads one JSON value; text after it is not examined.
+    TextBuffer buffer(text);
+    std::istream in(&buffer);
     in >> document;
     return true;
 }
@@ -46,11 +62,15 @@ std::string dumpJsonText(const Json& document) {
 bool saveJsonFile(const char* path, const Json& document) {
     const std::string text = dumpJsonText(document);
     ReplaceResult result = replaceFile(toNativePath(path), text);
-    if (result == ReplaceResult::NotCreated) result = replaceFile(toNativePath(utf8ToGb2312(path)), text);
+    std::string converted;
+    if (result == ReplaceResult::Missing && gb2312SecondName(path, converted)) {
+        result = replaceFile(toNativePath(converted), text);
+    }
     if (result != ReplaceResult::Replaced) {
         const std::string line = std::string("save ") + path + " failed!";
         TeskFilelog::put("saveJsonFile", line);
-        std::cout << line << std::endl;
+        // A host whose standard output is a closed pipe must not die of it.
+        printWithoutBrokenPipeSignal([&line] { std::cout << line << std::endl; });
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
-// A JSON document from and to a file. A file that does not open under its path
-// is tried once more under the path's GB2312 form.
+// A JSON document from and to a file. A file whose name does not exist is
+// tried once more under the path's GB2312 form (common/gb2312_retry.h).
 #pragma once
+
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -8,9 +10,18 @@ namespace paramtrans {
 
 using Json = nlohmann::json;
 
+// Files larger than this are not parsed. The station's settings and user files
+// are tens of kilobytes; the bound lies a thousand times above them, yet a
+// file at it costs the JSON library at most about 2 GB of memory (empty
+// objects, 48 bytes of document per 3 bytes of text), so that a parse cannot
+// exhaust memory beyond what a station has, where a bad_alloc would end in
+// std::terminate inside the library's destructor.
+inline constexpr std::uint64_t kMaxJsonFileBytes = std::uint64_t{64} << 20;
+
 // True when the file opened and parsed; false (and one log line) when it opens
-// under neither name, the document then unchanged. Text that is not JSON
-// raises the JSON library's parse error.
+// under neither name, the document then unchanged. Only a regular file opens;
+// one larger than kMaxJsonFileBytes is logged as too large and fails alike.
+// Text that is not JSON raises the JSON library's parse error.
 bool loadJsonFile(const char* path, Json& document);
 
 // Writes the document indented by 4 with a final line end. The text goes to a

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <exception>
 
+#include "common/gb2312_retry.h"
 #include "common/log.h"
 #include "platform/file_status.h"
 #include "platform/local_time.h"
@@ -33,15 +34,23 @@ std::string timeToString(std::int64_t time) {
 bool loadWithLastWriteTimeChecking(const char* path, LoadRecord* record, LoadFunction load_func, void* target) {
     TeskFilelog::put(kGuard, std::string("start load ") + path);
 
+    // A folder named in UTF-8 may exist only under its GB2312 name, which the
+    // save would then find: the load must find it too, or the station's files
+    // are saved over from defaults. The record keeps the path as passed.
+    std::string converted;
+    const char* file = path;
     if (!pathExists(toNativePath(path))) {
-        TeskFilelog::put(kGuard, "warning: file is not exist");
-        record->loaded = false;
-        return false;
+        if (!gb2312SecondName(path, converted) || !pathExists(toNativePath(converted))) {
+            TeskFilelog::put(kGuard, "warning: file is not exist");
+            record->loaded = false;
+            return false;
+        }
+        file = converted.c_str();
     }
 
     std::string last_write_time;
     try {
-        last_write_time = timeToString(getLastWriteTime(path));
+        last_write_time = timeToString(getLastWriteTime(file));
     } catch (const std::exception& e) {
         // The file went away (or became unreadable) after the status query.
         TeskFilelog::put(kGuard, e.what());
@@ -57,7 +66,7 @@ bool loadWithLastWriteTimeChecking(const char* path, LoadRecord* record, LoadFun
     }
 
     try {
-        record->loaded = load_func(path, target);
+        record->loaded = load_func(file, target);
     } catch (const std::exception& e) {
         TeskFilelog::put(kGuard, e.what());
         record->loaded = false;

@@ -1,5 +1,7 @@
 // Shared set-up of the fuzz targets: a private working folder (the log goes
 // there too), a load folder of valid settings and a save folder emptied per run.
+// The folder is removed when the target exits, so runs leave nothing in
+// /dev/shm; a target that crashes leaves it for the finding's sake.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,8 @@
 #include <unistd.h>
 
 #include <sys/stat.h>
+
+#include <boost/filesystem.hpp>
 
 #include "common/json_file.h"
 #include "common/settings_paths.h"
@@ -31,6 +35,16 @@ inline void fail(const char* what) {
     std::abort();
 }
 
+inline std::string& folderToRemove() {
+    static std::string root;
+    return root;
+}
+
+inline void removeFolderAtExit() {
+    boost::system::error_code ec;
+    boost::filesystem::remove_all(folderToRemove(), ec);
+}
+
 inline const Folders& folders() {
     static const Folders f = [] {
         // Memory-backed when there is such a folder: every save syncs its
@@ -40,6 +54,8 @@ inline const Folders& folders() {
         if (base == nullptr) base = (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm" : "/tmp";
         std::string templ = std::string(base) + "/paramtrans-fuzz-XXXXXX";
         if (::mkdtemp(&templ[0]) == nullptr) fail("mkdtemp");
+        folderToRemove() = templ;
+        std::atexit(removeFolderAtExit);
         Folders out{templ, templ + "/load", templ + "/save"};
         if (::chdir(out.root.c_str()) != 0) fail("chdir");
         ::mkdir(out.load.c_str(), 0777);

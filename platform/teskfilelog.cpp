@@ -1,5 +1,7 @@
 // Our stand-in for the station's logging library: put(logFile, ...) appends one
 // time-stamped line to the log file, sync() makes sure it is all on disk.
+// Control characters of a message are written escaped, so that a path holding
+// a line end cannot write lines of its own.
 #include "paramtrans/paramtrans.h"
 #include "platform/local_time.h"
 #include "platform/log_file.h"
@@ -50,6 +52,27 @@ std::string timeStamp() {
     return out;
 }
 
+// \n, \r and \t by name, other control characters (and DEL) as \xHH; every
+// other byte as it is.
+void appendEscaped(std::string& line, const std::string& message) {
+    static const char kHex[] = "0123456789abcdef";
+    for (const char c : message) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) {
+            line.push_back(c);
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else {
+            line += "\\x";
+            line.push_back(kHex[u >> 4]);
+            line.push_back(kHex[u & 0xf]);
+        }
+    }
+}
 
 }  // namespace
 
@@ -60,13 +83,16 @@ void TeskFilelog::put(const std::string& logFile, const std::string& functionNam
         line += " [";
         line += functionName;
         line += "] ";
-        line += message;
+        appendEscaped(line, message);
         line += '\n';
 
         const std::string name = paramtrans::absoluteLogName(logFile);
         std::lock_guard<std::mutex> lock(logMutex());
         OpenLog& log = openLog();
-        if (log.fd >= 0 && log.absoluteName != name) closeLog(log);
+        if (log.fd >= 0 && log.absoluteName != name) {
+            paramtrans::syncLogFile(log.fd);  // its lines stay synced once the name moves on
+            closeLog(log);
+        }
         if (log.fd < 0) {
             log.fd = paramtrans::openLogForAppend(name);
             if (log.fd < 0) return;
@@ -80,5 +106,9 @@ void TeskFilelog::put(const std::string& logFile, const std::string& functionNam
 
 void TeskFilelog::sync() {
     std::lock_guard<std::mutex> lock(logMutex());
-    closeLog(openLog());
+    // Lines are written straight to the file, so nothing waits in a buffer:
+    // the data sync puts them on disk, and the close lets the next line reopen.
+    OpenLog& log = openLog();
+    paramtrans::syncLogFile(log.fd);
+    closeLog(log);
 }

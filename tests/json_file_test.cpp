@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "common/gb2312_retry.h"
 #include "common/json_file.h"
 #include "common/log.h"
 #include "platform/gb2312.h"
@@ -118,4 +119,68 @@ TEST(Gb2312, DropsWhatItCannotConvert) {
     EXPECT_EQ(utf8ToGb2312("a\xf0\x9f\x98\x80" "b.json"), "ab.json");  // an emoji
     EXPECT_EQ(gb2312ToUtf8("\xd6\xd0\xce\xc4"), "\xe4\xb8\xad\xe6\x96\x87");
     EXPECT_EQ(utf8ToGb2312("plain"), "plain");
+}
+
+// The second attempt is made only when the name does not exist, under a GB2312
+// form that converted every character and differs from the path.
+TEST_F(JsonFile, SecondNameOnlyForAMissingNameAndAnExactConversion) {
+    struct Case {
+        const char* what;
+        const char* asked;  // UTF-8 unless it says otherwise
+        bool second;
+        const char* converted;
+    };
+    const Case cases[] = {
+        {"chinese", "\xe4\xb8\xad/x.json", true, "\xd6\xd0/x.json"},
+        {"plain ASCII: the same text", "board/x.json", false, ""},
+        {"a letter GB2312 lacks", "board\xc3\xa4/x.json", false, ""},
+        {"an emoji", "\xf0\x9f\x98\x80/x.json", false, ""},
+        {"a lone byte 0xff", "a\xff/x.json", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string converted = "untouched";
+        EXPECT_EQ(gb2312SecondName(c.asked, converted), c.second) << c.what;
+        EXPECT_EQ(converted, c.second ? c.converted : "untouched") << c.what;
+    }
+}
+
+TEST_F(JsonFile, SaveIntoAMissingFolderNeverLandsElsewhere) {
+    // Folders whose names lose a character in the conversion: "board" for
+    // "boardä", "sub" for "sub/😀" and "sub/\xff".
+    makeDir("board");
+    makeDir("sub");
+    writeFile("board/x.json", "station's");
+    CaptureStdout out;
+    for (const char* path : {"board\xc3\xa4/x.json", "sub/\xf0\x9f\x98\x80/x.json", "sub/\xff/x.json"}) {
+        EXPECT_FALSE(saveJsonFile(path, Json::object())) << path;
+    }
+    EXPECT_EQ(readFile("board/x.json"), "station's");
+    EXPECT_EQ(folderEntries("board"), (std::vector<std::string>{"x.json"}));
+    EXPECT_EQ(folderEntries("sub"), (std::vector<std::string>{}));
+
+    // Nor does a load: "a.json" is not "aä.json".
+    writeFile("a.json", "{}");
+    Json doc;
+    EXPECT_FALSE(loadJsonFile("a\xc3\xa4.json", doc));
+}
+
+// A file past the bound is refused before it is parsed; one at the bound loads.
+TEST_F(JsonFile, FileLargerThanTheBoundIsNotParsed) {
+    const std::size_t bound = static_cast<std::size_t>(kMaxJsonFileBytes);
+    std::string text = "{\"k\": \"" + std::string(bound - 10, 'x') + "\"}";
+    text.resize(bound, ' ');
+    writeFile("at.json", text);
+    text.push_back(' ');
+    writeFile("past.json", text);
+    text.clear();
+
+    Json doc = {{"kept", true}};
+    EXPECT_FALSE(loadJsonFile("past.json", doc));
+    EXPECT_EQ(doc, (Json{{"kept", true}}));
+    ASSERT_TRUE(loadJsonFile("at.json", doc));
+    EXPECT_EQ(doc["k"].get_ref<const std::string&>().size(), bound - 10);
+    TeskFilelog::sync();
+    EXPECT_EQ(logLines(), (std::vector<std::string>{
+                              "[loadJsonFile] file past.json is too large: more than 67108864 bytes",
+                              "[loadJsonFile] load past.json failed!"}));
 }

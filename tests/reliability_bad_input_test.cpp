@@ -467,7 +467,8 @@ const std::vector<PathCase> kPathCases = {
     {"bytes that are no UTF-8", "\xff\xfe.json", "\xc0load", "save\xed\xa0\x80", "", true, "save\xed\xa0\x80"},
     {"a user file that is not there", "\xff.json", "load", "save", "\xff.json", false, ""},
     {"a save folder that is not there", "user.json", "load", "\xe6\x97\xa0\xff", "\xe6\x97\xa0\xff", false, ""},
-    {"an emoji GB2312 lacks", "a\xf0\x9f\x98\x80.json", "load", "save", "a\xf0\x9f\x98\x80.json", true, "save"},
+    // Only "a.json" exists, another file: a conversion that drops a character is not tried.
+    {"an emoji GB2312 lacks", "a\xf0\x9f\x98\x80.json", "load", "save", "a\xf0\x9f\x98\x80.json", false, ""},
     {"a user file name longer than the system allows", std::string(5000, 'u'), "load", "save", std::string(5000, 'u'),
      false, ""},
     {"a save folder name longer than the system allows", "user.json", "load", std::string(5000, 's'),
@@ -494,6 +495,21 @@ TEST_F(BadInput, UnusualPaths) {
             EXPECT_FALSE(testsupport::fileExists(c.saveDir));
         }
     }
+}
+
+// The station's folder "中文" exists on disk under its GB2312 bytes and is
+// both load and save folder: both documents load from it and are saved back
+// with the user's changes, never reset to defaults.
+TEST_F(BadInput, SettingsFolderFoundOnlyUnderItsGb2312Name) {
+    const std::string utf8Dir = "\xe4\xb8\xad\xe6\x96\x87";
+    const std::string gbDir = "\xd6\xd0\xce\xc4";
+    makeSettingsFolder(gbDir, fixture("settings/full_online.json"), fixture("settings/full_learn.json"));
+    writeFile("user.json", kBareCopper);
+    EXPECT_TRUE(transParamsToSettings("user.json", utf8Dir.c_str(), utf8Dir.c_str()));
+    EXPECT_EQ(readFile(onlineIn(gbDir)), savedText(copperWithoutEntries(fullOnline())));
+    EXPECT_EQ(readFile(learnIn(gbDir)), savedText(fullLearn()));
+    EXPECT_FALSE(testsupport::fileExists(utf8Dir));
+    for (const std::string& line : testsupport::logLines()) EXPECT_EQ(line.find("not exist"), std::string::npos);
 }
 
 }  // namespace

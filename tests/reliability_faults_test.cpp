@@ -57,4 +57,5 @@ TEST_F(Faults, SettingsPathsThatPassTheStatusTestButCannotBeRead) {
     EXPECT_EQ(folderEntries("load"), (std::vector<std::string>{"PCBLearnSettings.json", "PCBOnlineSettings.json"}));
 }
 
+
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-
 #include "common/json_file.h"
 #include "common/settings_paths.h"
 #include "settings/inspect_document.h"

@@ -114,6 +114,34 @@ TEST_F(ReloadGuard, FailuresAreLoggedAndLoadAgainNextTime) {
     EXPECT_EQ(lines[11], kGuard + "load failed");
 }
 
+// The folder "中文" exists only under its GB2312 bytes: status, time and load
+// go to that form, while the record keeps the path as passed. A name whose
+// conversion drops a character ("aä" for "a") is not tried.
+TEST_F(ReloadGuard, FolderFoundOnlyUnderItsGb2312Name) {
+    makeDir("\xd6\xd0\xce\xc4");
+    writeFile("\xd6\xd0\xce\xc4/x.json", "{\"v\": 7}");
+    setMtime("\xd6\xd0\xce\xc4/x.json", 1600000000);
+    writeFile("a.json", "{}");
+    const std::string utf8Path = "\xe4\xb8\xad\xe6\x96\x87\\\\x.json";
+
+    LoadRecord record;
+    Target target;
+    EXPECT_TRUE(loadWithLastWriteTimeChecking(utf8Path.c_str(), &record, loadTarget, &target));
+    EXPECT_EQ(target.doc["v"], 7);
+    EXPECT_EQ(record.fileName, utf8Path);
+    EXPECT_EQ(record.lastWriteTime, timeToString(1600000000));
+    EXPECT_TRUE(loadWithLastWriteTimeChecking(utf8Path.c_str(), &record, loadTarget, &target));
+    EXPECT_EQ(target.calls, 1);
+
+    EXPECT_FALSE(loadWithLastWriteTimeChecking("a\xc3\xa4.json", &record, loadTarget, &target));
+    EXPECT_EQ(target.calls, 1);
+    TeskFilelog::sync();
+    EXPECT_EQ(logLines(), (std::vector<std::string>{
+                              kGuard + "start load " + utf8Path, kGuard + "load success",
+                              kGuard + "start load " + utf8Path, kGuard + "file is alerady loaded",
+                              kGuard + "start load a\xc3\xa4.json", kGuard + "warning: file is not exist"}));
+}
+
 TEST(TimeText, FormatsLocalTime) {
     const std::string text = timeToString(0);
     EXPECT_EQ(text.size(), 19u);

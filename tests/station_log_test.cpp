@@ -61,3 +61,14 @@ TEST_F(StationLog, ThreadsLoggingAtOnceKeepWholeLines) {
         EXPECT_EQ(line, "[thread" + std::to_string(c - 'a') + "] " + std::string(50, c));
     }
 }
+
+// One put is one line: control characters in a message are written escaped,
+// so a path holding a line end cannot forge lines. Other bytes stay.
+TEST_F(StationLog, ControlCharactersAreEscaped) {
+    TeskFilelog::put("saveJsonFile", "save a\n2024-01-01 00:00:00.000 [transParamsToSettings] forged\r\tb failed!");
+    TeskFilelog::put("x", std::string("\x01\x1f\x7f\\n \xe4\xb8\xad", 9) + std::string(1, '\0') + "end");
+    TeskFilelog::sync();
+    EXPECT_EQ(logLines(), (std::vector<std::string>{
+                              "[saveJsonFile] save a\\n2024-01-01 00:00:00.000 [transParamsToSettings] forged\\r\\tb failed!",
+                              "[x] \\x01\\x1f\\x7f\\n \xe4\xb8\xad\\x00end"}));
+}

@@ -196,7 +196,9 @@ TEST_F(TransformCall, UserFileThatIsNotJsonEndsTheCallInOrder) {
     }
 }
 
-TEST_F(TransformCall, NullPathEndsTheCallBeforeAnythingIsRead) {
+// An empty folder text would name the root folder once the file name is
+// joined to it, so it ends the call like a null one.
+TEST_F(TransformCall, NullPathOrEmptyFolderEndsTheCallBeforeAnythingIsRead) {
     loadSettingsFixture();
     userFile("copper.json");
     struct Case {
@@ -205,13 +207,25 @@ TEST_F(TransformCall, NullPathEndsTheCallBeforeAnythingIsRead) {
     };
     for (const Case& c : {Case{nullptr, "load", "save", "the user config file path is null"},
                           Case{"user.json", nullptr, "save", "the settings load folder path is null"},
-                          Case{"user.json", "load", nullptr, "the settings save folder path is null"}}) {
+                          Case{"user.json", "load", nullptr, "the settings save folder path is null"},
+                          Case{"user.json", "", "save", "the settings load folder path is empty"},
+                          Case{"user.json", "load", "", "the settings save folder path is empty"},
+                          Case{"user.json", "", "", "the settings load folder path is empty"}}) {
         testsupport::writeFile("DebugMessage/Velmora.log", "");
         EXPECT_FALSE(transParamsToSettings(c.user, c.load, c.save));
         EXPECT_EQ(logLines(), (Lines{"[transParamsToSettings] Start transform",
                                      std::string("[transParamsToSettings] Transform failed: ") + c.failure}));
         EXPECT_TRUE(nothingSaved());
     }
+}
+
+// An empty user file path cannot be opened: the usual failure, nothing saved.
+TEST_F(TransformCall, EmptyUserFilePathCannotBeOpened) {
+    loadSettingsFixture();
+    EXPECT_FALSE(transParamsToSettings("", "load", "save"));
+    EXPECT_EQ(logLines(), join({kLoadedBoth,
+                                {"[loadJsonFile] load  failed!", "[transParamsToSettings] Load json file  faild."}}));
+    EXPECT_TRUE(nothingSaved());
 }
 
 // Documents nested far deeper than any stack: nothing copies, dumps or

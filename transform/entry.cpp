@@ -62,11 +62,16 @@ void endFailed(const char* what) noexcept {
     }
 }
 
-// A null path would be read as a text; the call ends before anything is read.
-const char* nullPathArgument(const char* userConfigFile, const char* settingsLoadDir, const char* settingsSaveDir) {
+// A null path would be read as a text, and an empty folder text names the
+// root folder once the file name is joined to it: the call ends before
+// anything is read. An empty user file path cannot be opened and needs nothing.
+const char* unusablePathArgument(const char* userConfigFile, const char* settingsLoadDir,
+                                 const char* settingsSaveDir) {
     if (userConfigFile == nullptr) return "the user config file path is null";
     if (settingsLoadDir == nullptr) return "the settings load folder path is null";
     if (settingsSaveDir == nullptr) return "the settings save folder path is null";
+    if (*settingsLoadDir == '\0') return "the settings load folder path is empty";
+    if (*settingsSaveDir == '\0') return "the settings save folder path is empty";
     return nullptr;
 }
 
@@ -77,7 +82,7 @@ bool transParamsToSettings(const char* userConfigFile, const char* settingsLoadD
     using namespace paramtrans;
     try {
         TeskFilelog::put(kFunction, "Start transform");
-        if (const char* missing = nullPathArgument(userConfigFile, settingsLoadDir, settingsSaveDir)) {
+        if (const char* missing = unusablePathArgument(userConfigFile, settingsLoadDir, settingsSaveDir)) {
             endFailed(missing);
             return false;
         }

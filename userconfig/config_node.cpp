@@ -34,6 +34,14 @@ const Json& memberOrNull(const Json& description, const char* name) {
     return member ? *member : kNull;
 }
 
+// Every kind needs "Value" to be valid, ARRAY needs "Array": an element with
+// neither (a bare number, a string, an empty object) never gives a valid node,
+// so none is built. A hostile file of millions of such items then costs no
+// more than the document itself.
+bool canBeValidItem(const Json& element) {
+    return element.is_object() && (findChildNode(element, "Value") || findChildNode(element, "Array"));
+}
+
 }  // namespace
 
 BoolNode::BoolNode() { type = NodeType::BOOL; }
@@ -92,9 +100,8 @@ ArrayNode::ArrayNode() { type = NodeType::ARRAY; }
 ArrayNode::ArrayNode(const Json& description, int level) : ArrayNode() {
     const Json* a = findChildNode(description, "Array");
     if (!a || !a->is_array()) return;
-    items.reserve(a->size());
     for (const Json& element : *a) {
-        if (element.is_null()) continue;
+        if (!canBeValidItem(element)) continue;
         ConfigNodePtr item;
         parseNode(&element, item, level + 1);
         items.push_back(std::move(item));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/file_io.h"
+#include "platform/posix/open_regular.h"
 
 namespace paramtrans {
 namespace {
@@ -29,16 +30,19 @@ std::string absoluteLogName(const std::string& name) {
 }
 
 int openLogForAppend(const std::string& name) {
-    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-    int fd = ::open(name.c_str(), flags, 0666);
+    // A FIFO in its place would block the open; anything but a regular file is no log.
+    const int flags = O_WRONLY | O_APPEND | O_CREAT;
+    int fd = openRegular(name, flags, 0666);
     if (fd < 0 && errno == ENOENT) {
         makeParentFolders(name);
-        fd = ::open(name.c_str(), flags, 0666);
+        fd = openRegular(name, flags, 0666);
     }
     return fd;
 }
 
 bool appendLogLine(int fd, const std::string& line) { return writeAll(fd, line); }
+
+bool syncLogFile(int fd) { return fd >= 0 && ::fdatasync(fd) == 0; }
 
 void closeLogFile(int fd) {
     if (fd >= 0) ::close(fd);

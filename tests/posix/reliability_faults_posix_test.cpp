@@ -1,5 +1,6 @@
 // Faults injected into the whole call that need POSIX: saves cut short by the
-// file-size limit, and a process that makes the settings files come and go.
+// file-size limit, FIFOs, close-on-exec, and a process that makes the
+// settings files come and go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "paramtrans/paramtrans.h"
@@ -82,6 +88,56 @@ TEST_F(Faults, OneSaveCutShortTheOtherStillSaves) {
     EXPECT_TRUE(logged("[transParamsToSettings] Save learn settings json to save success."));
 }
 
+// Anyone who may write into the load folder can put a FIFO there: the call
+// neither blocks nor reads it. Settings FIFOs count as files that cannot be
+// read (defaults saved); a FIFO user file as one that cannot be opened.
+TEST_F(Faults, FifosInPlaceOfTheFilesDoNotBlock) {
+    testsupport::makeDir("load");
+    testsupport::makeDir("save");
+    ASSERT_EQ(::mkfifo(onlineIn("load").c_str(), 0666), 0);
+    ASSERT_EQ(::mkfifo(learnIn("load").c_str(), 0666), 0);
+    EXPECT_EQ(inChildWithin(10, [] { return transParamsToSettings("user.json", "load", "save") ? 1 : 0; }), 1)
+        << "-2: the call blocked";
+    EXPECT_TRUE(logged("[loadJsonFile] load load\\\\PCBOnlineSettings.json failed!"));
+    EXPECT_TRUE(logged("[loadJsonFile] load load\\\\PCBLearnSettings.json failed!"));
+    EXPECT_EQ(readFile(learnIn("save")), "null\n");
+
+    ASSERT_EQ(::mkfifo("fifo.json", 0666), 0);
+    EXPECT_EQ(inChildWithin(10, [] { return transParamsToSettings("fifo.json", "load", "save") ? 1 : 0; }), 0)
+        << "-2: the call blocked";
+    EXPECT_TRUE(logged("[transParamsToSettings] Load json file fifo.json faild."));
+}
+
+// A child process the station starts while a file is read must not inherit
+// it: every file the call opens is close-on-exec. A thread watches the
+// descriptors of this process while a large user file is read.
+TEST_F(Faults, FilesAreOpenedCloseOnExec) {
+    testsupport::makeDir("load");
+    testsupport::makeDir("save");
+    writeFile("user.json", R"({"Version": "Copper", "Ignored": ")" + std::string(60u << 20, 'x') + "\"}");
+    std::atomic<bool> done{false};
+    std::atomic<int> inherited{0};
+    std::thread watcher([&] {
+        while (!done.load()) {
+            for (int fd = 3; fd < 64; ++fd) {
+                const int flags = ::fcntl(fd, F_GETFD);
+                if (flags >= 0 && !(flags & FD_CLOEXEC)) {
+                    char target[512];
+                    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+                    const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+                    if (n > 0 && std::string(target, static_cast<std::size_t>(n)).find("user.json") != std::string::npos) {
+                        ++inherited;
+                    }
+                }
+            }
+        }
+    });
+    EXPECT_TRUE(transParamsToSettings("user.json", "load", "save"));
+    done = true;
+    watcher.join();
+    EXPECT_EQ(inherited.load(), 0);
+}
+
 // Another process keeps making both settings files appear and vanish while
 // calls run; a file may go between the status test and the read. Every call
 // ends in order and saves either the loaded document or the defaults.
@@ -117,5 +173,6 @@ TEST_F(Faults, SettingsFilesVanishingDuringTheLoad) {
     writeFile("stop", "");
     EXPECT_EQ(waitFor(racer), 0);
 }
+
 
 }  // namespace

@@ -1,14 +1,22 @@
 # The Windows test suite: GoogleTest built for the target from Debian's
 # sources, every test run under Wine (CMAKE_CROSSCOMPILING_EMULATOR).
 #
-# Left out here, with tests/posix/ (each has its Windows form where one exists):
-# - json_file_posix_test.cpp: permission bits (the Windows save keeps a target's
-#   attributes through ReplaceFileW instead) and a write cut short by
-#   RLIMIT_FSIZE (no such limit; windows/windows_files_test.cpp cuts saves short
-#   with a target held open without sharing);
-# - reliability_faults_posix_test.cpp: RLIMIT_FSIZE again, and hard links made
-#   and removed by a forked racer;
-# - reliability_concurrent_saves_test.cpp: forked writers and reader.
+# Left out here, with tests/posix/ (their Windows forms, where one exists, are
+# in tests/windows/):
+# - permission bits, owner and group, umask, another user (setuid to nobody),
+#   symbolic links and hard links: file_replace_test.cpp, json_file_posix_test.cpp;
+#   the Windows replace keeps attributes and security through ReplaceFileW
+#   instead, which Wine does not carry over, so it is not tested here;
+# - saves cut short by RLIMIT_FSIZE and memory bounded by RLIMIT_AS
+#   (json_file_posix_test.cpp, reliability_faults_posix_test.cpp,
+#   reliability_memory_test.cpp): no such limits; windows_files_test.cpp cuts
+#   saves short with a target held open without sharing;
+# - FIFOs, pipes without a reader (SIGPIPE), close-on-exec seen in /proc, and
+#   fdatasync seen through syscalls (station_log_posix_test.cpp,
+#   station_log_sync_test.cpp);
+# - forked writers, readers and racers (reliability_concurrent_saves_test.cpp,
+#   reliability_faults_posix_test.cpp, fuzz_support_test.cpp: the fuzz targets
+#   are Linux-only).
 # - tools/tool_test.sh: its expectations are Unix paths; the same-bytes test
 #   below runs the Windows tool.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)

@@ -1,0 +1,132 @@
+// Files at and past the size bound under an address-space limit: the call
+// ends in order (false, or defaults where the load goes on) and never aborts.
+// A bad_alloc inside the JSON library unwinds through its destructor, which
+// allocates again: std::terminate. So the bound keeps the library within
+// memory, and the node tree builds nothing for items that are never used.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include <sys/resource.h>
+
+#include "paramtrans/paramtrans.h"
+#include "posix/child_process.h"
+#include "reliability_support.h"
+
+using namespace reliability;
+using testsupport::logLines;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Room for a 64 MiB document of bare numbers in the JSON library (16 bytes a
+// number, its growth and its teardown) and the rest of this program; far less
+// than the 2.7 GB a node per item took.
+constexpr rlim_t kAddressSpace = rlim_t{2} << 30;
+
+const std::size_t kBound = static_cast<std::size_t>(paramtrans::kMaxJsonFileBytes);
+
+// head + "[0,0,...,0]" + tail, padded with spaces before the tail to `size` bytes.
+std::string numbersFile(const std::string& head, const std::string& tail, std::size_t size) {
+    std::string text = head + "[0";
+    const std::size_t items = (size - head.size() - tail.size() - 2) / 2;
+    text.reserve(size);
+    for (std::size_t i = 1; i < items; ++i) text += ",0";
+    text += "]";
+    text.append(size - text.size() - tail.size(), ' ');
+    return text + tail;
+}
+
+const std::string kUserHead =
+    R"({"Version": "Copper", "Pad": {"Radius": {"Enable": true, "Radius": {"ValueType": "ARRAY", "Array": )";
+const std::string kUserTail = "}}}}";
+
+class MemoryBound : public testsupport::InTempDir {
+protected:
+    void SetUp() override {
+        if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+        makeSettingsFolder("load", fixture("settings/full_online.json"), fixture("settings/full_learn.json"));
+        testsupport::makeDir("save");
+        writeFile("user.json", R"({"Version": "Copper"})");
+    }
+
+    // The call in a child under the limit: 10 false, 11 true, 128 + n a signal.
+    static int callUnderLimit() {
+        return inChild([] {
+            const rlimit limit{kAddressSpace, kAddressSpace};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) return 97;
+            return transParamsToSettings("user.json", "load", "save") ? 11 : 10;
+        });
+    }
+};
+
+TEST_F(MemoryBound, UserFileAtTheBoundIsRead) {
+    writeFile("user.json", numbersFile(kUserHead, kUserTail, kBound));
+    ASSERT_EQ(callUnderLimit(), 11);
+    Json online = copperWithoutEntries(fullOnline());
+    online["CirclePadDetector"]["maxSizeEnable"] = true;
+    online["CirclePadDetector"]["minSizeEnable"] = true;
+    EXPECT_EQ(readFile(onlineIn("save")), savedText(online));
+    EXPECT_EQ(readFile(learnIn("save")), savedText(fullLearn()));
+}
+
+TEST_F(MemoryBound, UserFilePastTheBoundIsNotOpened) {
+    writeFile("user.json", numbersFile(kUserHead, kUserTail, kBound + 1));
+    ASSERT_EQ(callUnderLimit(), 10);
+    EXPECT_EQ(folderEntries("save"), std::vector<std::string>{});
+    const auto lines = logLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "[loadJsonFile] file user.json is too large: more than 67108864 bytes");
+    EXPECT_EQ(lines[lines.size() - 2], "[loadJsonFile] load user.json failed!");
+    EXPECT_EQ(lines[lines.size() - 1], "[transParamsToSettings] Load json file user.json faild.");
+}
+
+// Each settings file at the bound loads (its unknown key ignored); past the
+// bound it counts as one that cannot be opened, and the call goes on from the
+// defaults.
+TEST_F(MemoryBound, SettingsFilesAtAndPastTheBound) {
+    for (const bool inspect : {true, false}) {
+        SCOPED_TRACE(inspect ? "inspect" : "learn");
+        const std::string file = inspect ? onlineIn("load") : learnIn("load");
+        const std::string kept = readFile(file);
+        const std::string expected = inspect ? savedText(copperWithoutEntries(fullOnline())) : savedText(fullLearn());
+
+        std::string text = kept;
+        text.pop_back();  // the closing brace, after the last line end
+        while (!text.empty() && text.back() != '}') text.pop_back();
+        text.pop_back();
+        writeFile(file, numbersFile(text + ", \"Ignored\": ", "}", kBound));
+        ASSERT_EQ(callUnderLimit(), 11);
+        EXPECT_EQ(readFile(inspect ? onlineIn("save") : learnIn("save")), expected);
+
+        writeFile(file, numbersFile(text + ", \"Ignored\": ", "}", kBound + 1));
+        writeFile("DebugMessage/Velmora.log", "");
+        ASSERT_EQ(callUnderLimit(), 11);
+        const std::string name = inspect ? "PCBOnlineSettings.json" : "PCBLearnSettings.json";
+        const auto lines = logLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "[loadJsonFile] file load\\\\" + name + " is too large: more than 67108864 bytes"),
+                  lines.end());
+        // Nothing loaded: the inspect defaults, and learn settings with nothing set.
+        const Json defaults = inspect ? copperWithoutEntries(defaultOnline()) : Json();
+        EXPECT_EQ(readFile(inspect ? onlineIn("save") : learnIn("save")), savedText(defaults));
+        writeFile(file, kept);
+    }
+}
+
+}  // namespace

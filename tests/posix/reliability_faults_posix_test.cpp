@@ -48,14 +48,14 @@ bool logged(const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class Faults : public testsupport::InTempDir {
+class FaultsPosix : public testsupport::InTempDir {
 protected:
     void SetUp() override { writeFile("user.json", kUser); }
 };
 
 // The station loads and saves in one folder: a save cut short there must
 // leave the files it was loaded from as they were.
-TEST_F(Faults, SavesCutShortKeepTheFilesLoaded) {
+TEST_F(FaultsPosix, SavesCutShortKeepTheFilesLoaded) {
     // A learn document long enough to pass the limit too.
     Json learn = fullLearn();
     learn["Stretching"]["modeOptions"] = Json::array();
@@ -76,7 +76,7 @@ TEST_F(Faults, SavesCutShortKeepTheFilesLoaded) {
 
 // Only the inspect save fails: the learn save still runs and replaces its
 // file, the inspect file keeps the previous output, and the call is false.
-TEST_F(Faults, OneSaveCutShortTheOtherStillSaves) {
+TEST_F(FaultsPosix, OneSaveCutShortTheOtherStillSaves) {
     makeSettingsFolder("load", fixture("settings/full_online.json"), fixture("settings/full_learn.json"));
     makeSettingsFolder("save", "{\"previous\": \"online\"}\n", "{\"previous\": \"learn\"}\n");
 
@@ -91,7 +91,7 @@ TEST_F(Faults, OneSaveCutShortTheOtherStillSaves) {
 // Anyone who may write into the load folder can put a FIFO there: the call
 // neither blocks nor reads it. Settings FIFOs count as files that cannot be
 // read (defaults saved); a FIFO user file as one that cannot be opened.
-TEST_F(Faults, FifosInPlaceOfTheFilesDoNotBlock) {
+TEST_F(FaultsPosix, FifosInPlaceOfTheFilesDoNotBlock) {
     testsupport::makeDir("load");
     testsupport::makeDir("save");
     ASSERT_EQ(::mkfifo(onlineIn("load").c_str(), 0666), 0);
@@ -111,7 +111,7 @@ TEST_F(Faults, FifosInPlaceOfTheFilesDoNotBlock) {
 // A child process the station starts while a file is read must not inherit
 // it: every file the call opens is close-on-exec. A thread watches the
 // descriptors of this process while a large user file is read.
-TEST_F(Faults, FilesAreOpenedCloseOnExec) {
+TEST_F(FaultsPosix, FilesAreOpenedCloseOnExec) {
     testsupport::makeDir("load");
     testsupport::makeDir("save");
     writeFile("user.json", R"({"Version": "Copper", "Ignored": ")" + std::string(60u << 20, 'x') + "\"}");
@@ -141,7 +141,7 @@ TEST_F(Faults, FilesAreOpenedCloseOnExec) {
 // Another process keeps making both settings files appear and vanish while
 // calls run; a file may go between the status test and the read. Every call
 // ends in order and saves either the loaded document or the defaults.
-TEST_F(Faults, SettingsFilesVanishingDuringTheLoad) {
+TEST_F(FaultsPosix, SettingsFilesVanishingDuringTheLoad) {
     makeSettingsFolder("spare", fixture("settings/full_online.json"), fixture("settings/full_learn.json"));
     testsupport::makeDir("load");
     testsupport::makeDir("save");

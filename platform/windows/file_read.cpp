@@ -14,8 +14,11 @@ ReadResult readRegularFile(const std::string& nativePath, std::uint64_t maxBytes
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::Missing
-                                                                               : ReadResult::Failed;
+        // ERROR_INVALID_NAME: UTF-8 bytes the ANSI code page (GBK) cannot read
+        // name no file, so the GB2312 form is worth trying.
+        const bool missing =
+            error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
+        return missing ? ReadResult::Missing : ReadResult::Failed;
     }
     ReadResult result = ReadResult::Failed;
     LARGE_INTEGER size {};

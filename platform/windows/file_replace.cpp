@@ -136,7 +136,9 @@ ReplaceResult replaceFile(const std::string& nativePath, const std::string& text
     const HANDLE h = createTemporary(target, temp);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        if (error == ERROR_PATH_NOT_FOUND) return ReplaceResult::Missing;
+        // A name the ANSI code page cannot read (UTF-8 bytes under GBK) names
+        // no folder either: it is missing, so the GB2312 form may be tried.
+        if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) return ReplaceResult::Missing;
         if (error == ERROR_ACCESS_DENIED && targetExists) return writeInPlace(target, body, ReplaceResult::NotCreated);
         return ReplaceResult::NotCreated;
     }

@@ -26,18 +26,20 @@ fi
 if [ -z "$linux_tool" ]; then
   bash scripts/deps.sh
   cmake --preset default >/dev/null
-  cmake --build --preset default -j "$(nproc)" --target paramtrans_tool
+  cmake --build --preset default -j "${PARAMTRANS_JOBS:-$(nproc)}" --target paramtrans_tool
   linux_tool="$PWD/build/default/tools/paramtrans"
 fi
 
-jobs="$(nproc)"
+jobs="${PARAMTRANS_JOBS:-$(nproc)}"
 cmake --preset windows -DPARAMTRANS_LINUX_TOOL="$linux_tool"
 cmake --build --preset windows -j "$jobs"
 
 # The build's own Wine prefix, made once; a wineserver kept for the whole run,
 # so each test process starts in a fraction of a second.
 export WINEDEBUG=-all WINEPREFIX="$PWD/build/windows/wineprefix"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then wine wineboot --init; fi
+mkdir -p "$WINEPREFIX"
+wineserver -k 2>/dev/null || true  # one left by an earlier run of this prefix
 wineserver -p
 trap 'wineserver -k || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then wine wineboot --init; fi
 ctest --preset windows -j "$jobs"

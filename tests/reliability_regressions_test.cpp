@@ -44,7 +44,7 @@ void replay(const std::string& path) {
     testsupport::TempDir dir;
     testsupport::makeDir("save");
     const std::string name = path.substr(path.rfind('/') + 1);
-    const std::string bytes = testsupport::readFile(path);
+    const std::string bytes = testsupport::readBytes(path);
     if (name.find("online") != std::string::npos || name.find("learn") != std::string::npos) {
         const bool online = name.find("online") != std::string::npos;
         makeSettingsFolder("input", online ? bytes : "", online ? "" : bytes);

@@ -1,17 +1,10 @@
 // Shared pieces of the reliability tests: a load folder of known settings,
-// the documents a call is expected to save, child processes, nested text.
+// the documents a call is expected to save, nested text.
 #pragma once
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
-
-#include <dirent.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "common/json_file.h"
 #include "common/settings_paths.h"
@@ -115,67 +108,6 @@ inline Json paperWithoutEntries(Json online) {
     return online;
 }
 
-// The exit status of a child from waitpid's status; a child killed by a
-// signal gives 128 + the signal number.
-inline int exitCode(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
-}
-
-inline int waitFor(pid_t child) {
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1;
-    return exitCode(status);
-}
-
-// A child process that runs body and exits with its result; -1 when none started.
-inline pid_t startChild(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-            code = 98;
-        }
-        ::_exit(code);
-    }
-    return child;
-}
-
-// Runs body in a child process and gives its exit status.
-inline int inChild(const std::function<int()>& body) {
-    const pid_t child = startChild(body);
-    return child < 0 ? -1 : waitFor(child);
-}
-
-// inChild, but a child still running after `seconds` is killed: -2.
-inline int inChildWithin(int seconds, const std::function<int()>& body) {
-    const pid_t child = startChild(body);
-    if (child < 0) return -1;
-    for (int waited = 0; waited < seconds * 100; ++waited) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) return exitCode(status);
-        ::usleep(10000);
-    }
-    ::kill(child, SIGKILL);
-    waitFor(child);
-    return -2;
-}
-
-// The user a child drops to where a test needs permissions to count (the
-// suite may run as root): "nobody".
-constexpr uid_t kNobody = 65534;
-
-// Runs body in a child as kNobody; 97 when the child cannot drop to it.
-inline int inChildAsNobody(const std::function<int()>& body) {
-    return inChild([&body] {
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 97;
-        return body();
-    });
-}
-
 // open repeated `levels` times, then middle, then close repeated as often.
 inline std::string nested(const std::string& open, const std::string& middle, const std::string& close, int levels) {
     std::string out;
@@ -186,18 +118,6 @@ inline std::string nested(const std::string& open, const std::string& middle, co
     return out;
 }
 
-// The names in a folder other than "." and "..", sorted.
-inline std::vector<std::string> folderEntries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testsupport::folderEntries;
 
 }  // namespace reliability

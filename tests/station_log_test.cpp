@@ -3,10 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "common/log.h"
-#include "reliability_support.h"
 #include "test_support.h"
 
 using namespace testsupport;
@@ -31,11 +28,11 @@ TEST_F(StationLog, LinesReachTheFileInOrderWithTimeStampAndFunction) {
 TEST_F(StationLog, FollowsTheCurrentFolder) {
     TeskFilelog::put("a", "here");
     makeDir("sub");
-    ASSERT_EQ(::chdir("sub"), 0);
+    changeDir("sub");
     TeskFilelog::put("b", "there");
     TeskFilelog::sync();
     EXPECT_EQ(logLines(), (std::vector<std::string>{"[b] there"}));
-    ASSERT_EQ(::chdir(".."), 0);
+    changeDir("..");
     EXPECT_EQ(logLines(), (std::vector<std::string>{"[a] here"}));
 }
 
@@ -74,16 +71,4 @@ TEST_F(StationLog, ControlCharactersAreEscaped) {
     EXPECT_EQ(logLines(), (std::vector<std::string>{
                               "[saveJsonFile] save a\\n2024-01-01 00:00:00.000 [transParamsToSettings] forged\\r\\tb failed!",
                               "[x] \\x01\\x1f\\x7f\\n \xe4\xb8\xad\\x00end"}));
-}
-
-// A FIFO in place of the log does not block: its lines are skipped.
-TEST_F(StationLog, FifoInPlaceOfTheLogIsSkipped) {
-    makeDir("DebugMessage");
-    ASSERT_EQ(::mkfifo("DebugMessage/Velmora.log", 0666), 0);
-    const int code = reliability::inChildWithin(10, [] {
-        TeskFilelog::put("x", "lost");
-        TeskFilelog::sync();
-        return 20;
-    });
-    EXPECT_EQ(code, 20) << "-2: the log blocked";
 }

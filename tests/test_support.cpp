@@ -1,33 +1,49 @@
 #include "test_support.h"
 
-#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <stdexcept>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <boost/filesystem.hpp>
+#include "paramtrans/paramtrans.h"
+
+namespace fs = std::filesystem;
 
 namespace testsupport {
 
 TempDir::TempDir() {
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd) != nullptr) previousCwd_ = cwd;
-    std::string templ = (boost::filesystem::temp_directory_path() / "paramtrans-test-XXXXXX").string();
-    if (::mkdtemp(&templ[0]) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = templ;
-    if (::chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
+    previousCwd_ = fs::current_path().string();
+    std::random_device random;
+    for (int attempt = 0; path_.empty(); ++attempt) {
+        if (attempt == 100) throw std::runtime_error("no temporary folder");
+        const fs::path candidate = fs::temp_directory_path() / ("paramtrans-test-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) path_ = candidate.string();
+    }
+    fs::current_path(path_);
 }
 
 TempDir::~TempDir() {
-    if (!previousCwd_.empty()) (void)::chdir(previousCwd_.c_str());
-    boost::system::error_code ec;
-    boost::filesystem::remove_all(path_, ec);
+    // The log stand-in keeps its file open between lines, and Windows removes
+    // no folder that holds an open file.
+    TeskFilelog::sync();
+    std::error_code ec;
+    if (!previousCwd_.empty()) fs::current_path(previousCwd_, ec);
+    fs::remove_all(path_, ec);
 }
 
 std::string TempDir::file(const std::string& name) const { return path_ + "/" + name; }
 
+// Read as a text stream, as the station's programs read the settings files:
+// on Windows a CR LF line end reads as "\n".
 std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -44,7 +60,19 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-void makeDir(const std::string& path) { boost::filesystem::create_directories(path); }
+void makeDir(const std::string& path) { fs::create_directories(nativeName(path)); }
+
+void changeDir(const std::string& path) { fs::current_path(path); }
+
+std::vector<std::string> folderEntries(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(nativeName(dir), ec), end; !ec && it != end; it.increment(ec)) {
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::vector<std::string> logLines() {
     std::vector<std::string> lines;

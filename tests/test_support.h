@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,10 +35,18 @@ protected:
     TempDir dir;
 };
 
+// The text of a file, line ends as the platform's text streams read them.
 std::string readFile(const std::string& path);
+// The bytes of a file, exactly.
+std::string readBytes(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
 bool fileExists(const std::string& path);
 void makeDir(const std::string& path);
+void changeDir(const std::string& path);
+// A narrow path text as the file system names it (tests/<platform>/test_paths.cpp).
+std::filesystem::path nativeName(const std::string& path);
+// The names in a folder other than "." and "..", sorted.
+std::vector<std::string> folderEntries(const std::string& dir);
 
 // The lines of DebugMessage/Velmora.log under the current folder, each as
 // "[functionName] message" (the time stamp removed).

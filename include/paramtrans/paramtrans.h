@@ -15,14 +15,25 @@
 #  define PARAMTRANS_API __attribute__((visibility("default")))
 #endif
 
+// On Windows the logging library is a DLL of its own, TeskFilelog.dll.
+#if defined(_WIN32)
+#  if defined(TESKFILELOG_BUILDING)
+#    define TESKFILELOG_API __declspec(dllexport)
+#  else
+#    define TESKFILELOG_API __declspec(dllimport)
+#  endif
+#else
+#  define TESKFILELOG_API
+#endif
+
 // The station's logging class. put(logFile, ...) and sync() belong to the
 // station's logging library; this library adds the two-argument put, which
 // writes to "DebugMessage/Velmora.log", and exports it with the assignments.
 class TeskFilelog {
 public:
-    static void put(const std::string& logFile, const std::string& functionName,
-                    const std::string& message);
-    static void sync();
+    TESKFILELOG_API static void put(const std::string& logFile, const std::string& functionName,
+                                    const std::string& message);
+    TESKFILELOG_API static void sync();
 
     PARAMTRANS_API static void put(const std::string& functionName, const std::string& message);
 

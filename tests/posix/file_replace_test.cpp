@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "common/json_file.h"
+#include "posix/child_process.h"
 #include "reliability_support.h"
 #include "test_support.h"
 

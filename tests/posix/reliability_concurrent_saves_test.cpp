@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "paramtrans/paramtrans.h"
+#include "posix/child_process.h"
 #include "reliability_support.h"
 
 using namespace reliability;

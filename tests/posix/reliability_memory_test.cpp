@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "paramtrans/paramtrans.h"
+#include "posix/child_process.h"
 #include "reliability_support.h"
 
 using namespace reliability;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "posix/child_process.h"
 #include "reliability_support.h"
 #include "test_support.h"
 

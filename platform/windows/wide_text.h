@@ -1,0 +1,17 @@
+// Text conversions the Windows sources share: narrow path texts are in the
+// process's ANSI code page, as the runtime's file streams take them.
+#pragma once
+
+#include <string>
+
+namespace paramtrans {
+
+// Narrow text in code page `codePage` to UTF-16; bytes the code page does not
+// map become what the system puts in their place, as the ANSI file calls do.
+std::wstring toWide(const std::string& text, unsigned codePage);
+// A narrow path text as the file calls take it.
+std::wstring widePath(const std::string& nativePath);
+// The text of a Win32 error code, without the final line end.
+std::string errorText(unsigned long code);
+
+}  // namespace paramtrans

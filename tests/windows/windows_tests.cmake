@@ -1,0 +1,55 @@
+# The Windows test suite: GoogleTest built for the target from Debian's
+# sources, every test run under Wine (CMAKE_CROSSCOMPILING_EMULATOR).
+#
+# Left out here, with tests/posix/ (their Windows forms, where one exists, are
+# in tests/windows/):
+# - permission bits, owner and group, umask, another user (setuid to nobody),
+#   symbolic links and hard links: file_replace_test.cpp, json_file_posix_test.cpp;
+#   the Windows replace keeps attributes and security through ReplaceFileW
+#   instead, which Wine does not carry over, so it is not tested here;
+# - saves cut short by RLIMIT_FSIZE and memory bounded by RLIMIT_AS
+#   (json_file_posix_test.cpp, reliability_faults_posix_test.cpp,
+#   reliability_memory_test.cpp): no such limits; windows_files_test.cpp cuts
+#   saves short with a target held open without sharing;
+# - FIFOs, pipes without a reader (SIGPIPE), close-on-exec seen in /proc, and
+#   fdatasync seen through syscalls (station_log_posix_test.cpp,
+#   station_log_sync_test.cpp);
+# - forked writers, readers and racers (reliability_concurrent_saves_test.cpp,
+#   reliability_faults_posix_test.cpp, fuzz_support_test.cpp: the fuzz targets
+#   are Linux-only).
+# - tools/tool_test.sh: its expectations are Unix paths; the same-bytes test
+#   below runs the Windows tool.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(PARAMTRANS_GTEST_SOURCES /usr/src/googletest/googletest CACHE PATH "GoogleTest's sources")
+add_subdirectory(${PARAMTRANS_GTEST_SOURCES} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# Absolute Unix paths reach a Windows program through Wine's drive Z:.
+set(PARAMTRANS_HOST_ROOT "Z:")
+
+# Wine starts a process in about a second: the tests are listed once, when
+# ctest starts, and run in parallel.
+function(paramtrans_windows_tests target)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+
+  # The ANSI code page of a Chinese station, 936, where Wine can run so: the
+  # Unix locale zh_CN.GB2312 (scripts/windows.sh generates it) sets it.
+  add_test(NAME windows.ansi_code_page_936 COMMAND ${target} --gtest_filter=AnsiCodePage936.*)
+  set_tests_properties(windows.ansi_code_page_936 PROPERTIES
+    ENVIRONMENT "LC_ALL=zh_CN.GB2312"
+    FAIL_REGULAR_EXPRESSION "SKIPPED \\[")
+
+  add_test(NAME package.exported_symbols
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/check_exports.sh ${PARAMTRANS_OBJDUMP} $<TARGET_FILE:paramtrans>)
+
+  # The Windows tool and the Linux tool save the same documents and log the same lines.
+  if(PARAMTRANS_LINUX_TOOL)
+    add_test(NAME windows.same_bytes_as_linux
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/same_bytes.sh
+        ${PARAMTRANS_LINUX_TOOL} $<TARGET_FILE:paramtrans_tool> ${PROJECT_SOURCE_DIR})
+    set_tests_properties(windows.same_bytes_as_linux PROPERTIES
+      ENVIRONMENT "WINEDEBUG=-all;WINEPREFIX=${PARAMTRANS_WINEPREFIX}")
+  else()
+    message(STATUS "PARAMTRANS_LINUX_TOOL not set: no same-bytes test")
+  endif()
+endfunction()

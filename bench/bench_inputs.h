@@ -13,10 +13,10 @@ using Json = nlohmann::json;
 
 // One call's inputs and the folder it saves into.
 struct Case {
-    std::string name;        // "copper", "items:100", "ranks:30"
-    std::string userFile;    // the user parameter file
-    std::string loadDir;     // holds both settings documents
-    std::string saveDir;     // where the call (and the floor) writes
+    std::string name;                  // "copper", "items:100", "ranks:30"
+    std::string userFile;              // the user parameter file
+    std::string loadDir;               // holds both settings documents
+    std::string saveDir;               // where the call (and the floor) writes
     std::vector<std::string> inputs;   // the three files the call reads
     std::vector<std::string> outputs;  // the two files the call writes
     std::vector<Json> saved;           // what the call wrote, for the floor to dump

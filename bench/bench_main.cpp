@@ -110,10 +110,10 @@ void registerCase(const Place& place, const Case& c, bool durableFloor) {
                                                fs::current_path(root);  // the log goes under the case's place
                                                for (auto _ : state) callOnce(state, *cp);
                                            }));
-    configure(benchmark::RegisterBenchmark(benchName("floor", c.name, place.name).c_str(),
-                                           [cp](benchmark::State& state) {
-                                               for (auto _ : state) floorOnce(*cp, false);
-                                           }));
+    configure(
+        benchmark::RegisterBenchmark(benchName("floor", c.name, place.name).c_str(), [cp](benchmark::State& state) {
+            for (auto _ : state) floorOnce(*cp, false);
+        }));
     if (!durableFloor) return;
     configure(benchmark::RegisterBenchmark(benchName("floor+fsync", c.name, place.name).c_str(),
                                            [cp](benchmark::State& state) {
@@ -202,8 +202,8 @@ void printRatios(const FigureReporter& r, const std::vector<Place>& places) {
             const double floor = r.figure(benchName("floor", layout, place.name), cpu);
             const double durable = r.figure(benchName("floor+fsync", layout, place.name), cpu);
             if (call < 0 || floor <= 0) continue;
-            std::printf("%-8s %-10s %10.1f %10.1f %12.1f %11.2f %15.2f\n", layout, where.c_str(), call, floor,
-                        durable, call / floor, durable > 0 ? call / durable : 0.0);
+            std::printf("%-8s %-10s %10.1f %10.1f %12.1f %11.2f %15.2f\n", layout, where.c_str(), call, floor, durable,
+                        call / floor, durable > 0 ? call / durable : 0.0);
         }
     }
 }
@@ -213,7 +213,8 @@ void printRatios(const FigureReporter& r, const std::vector<Place>& places) {
 void printScaling(const FigureReporter& r, const Place& place, const std::string& title, const std::string& unit,
                   const std::vector<std::pair<std::string, long>>& sizes) {
     const bool cpu = cpuTimeOn(place);
-    std::printf("\n%s, on %s (fastest repetition, %s time per call)\n", title.c_str(), place.name.c_str(), cpu ? "CPU" : "wall");
+    std::printf("\n%s, on %s (fastest repetition, %s time per call)\n", title.c_str(), place.name.c_str(),
+                cpu ? "CPU" : "wall");
     std::printf("%-13s %9s %12s %12s %10s %14s %16s\n", "case", unit.c_str(), "call us", "floor us", "call/floor",
                 ("call us/" + unit).c_str(), ("marginal us/" + unit).c_str());
     double previousCall = -1.0;

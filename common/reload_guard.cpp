@@ -16,13 +16,11 @@ constexpr const char* kGuard = "loadWithLastWriteTimeChecking";
 
 }  // namespace
 
-std::int64_t getLastWriteTime(const char* path) {
-    return lastWriteTime(toNativePath(path));
-}
+std::int64_t getLastWriteTime(const char* path) { return lastWriteTime(toNativePath(path)); }
 
 std::string timeToString(std::int64_t time) {
     const std::time_t t = static_cast<std::time_t>(time);
-    std::tm tm {};
+    std::tm tm{};
     char buffer[80];
     if (toLocalTime(t, tm) && std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm) != 0) {
         return buffer;

@@ -42,7 +42,7 @@ std::string timeStamp() {
     const auto now = system_clock::now();
     const std::time_t secs = system_clock::to_time_t(now);
     const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm tm {};
+    std::tm tm{};
     char buf[64];
     if (!paramtrans::toLocalTime(secs, tm) || std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm) == 0) {
         std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(secs));
@@ -76,8 +76,7 @@ void appendEscaped(std::string& line, const std::string& message) {
 
 }  // namespace
 
-void TeskFilelog::put(const std::string& logFile, const std::string& functionName,
-                      const std::string& message) {
+void TeskFilelog::put(const std::string& logFile, const std::string& functionName, const std::string& message) {
     try {
         std::string line = timeStamp();
         line += " [";

@@ -122,7 +122,7 @@ void serialize_criterion(const Criterion& criterion, Json& node) {
     writeFields(criterion, node, kCriterionFields<Criterion>);
 }
 
-#define PARAMTRANS_CRITERION_IO(Criterion)                                   \
+#define PARAMTRANS_CRITERION_IO(Criterion)                             \
     template void parse_criterion<Criterion>(const Json&, Criterion&); \
     template void serialize_criterion<Criterion>(const Criterion&, Json&);
 PARAMTRANS_CRITERION_IO(TopologyCriterion)

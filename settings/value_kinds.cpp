@@ -14,9 +14,7 @@ using ValueType = Json::value_t;
 // the largest float and 2^128.
 constexpr double kFloatOverflow = 0x1.ffffffp+127;
 
-[[noreturn]] void refuseRange(const Json& value) {
-    throw std::out_of_range("value out of range: " + value.dump());
-}
+[[noreturn]] void refuseRange(const Json& value) { throw std::out_of_range("value out of range: " + value.dump()); }
 
 [[noreturn]] void refuseType(const char* expected, const Json& value) {
     throw Json::type_error::create(302, std::string("type must be ") + expected + ", but is " + value.type_name(),

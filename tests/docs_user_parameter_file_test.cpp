@@ -138,8 +138,8 @@ void expectExampleKeysNamed(const std::string& heading, const std::string& examp
         if (group.key() == "Version") continue;
         for (const auto& member : group.value().items()) {
             if (!member.value().contains("Enable")) {
-                EXPECT_TRUE(named({group.key(), "", member.key()})) << example << ": " << group.key() << " / "
-                                                                    << member.key() << " is not on the page";
+                EXPECT_TRUE(named({group.key(), "", member.key()}))
+                    << example << ": " << group.key() << " / " << member.key() << " is not on the page";
                 continue;
             }
             for (const auto& parameter : member.value().items()) {

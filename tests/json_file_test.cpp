@@ -116,7 +116,9 @@ TEST_F(JsonFile, SecondAttemptUsesTheGb2312Name) {
 }
 
 TEST(Gb2312, DropsWhatItCannotConvert) {
-    EXPECT_EQ(utf8ToGb2312("a\xf0\x9f\x98\x80" "b.json"), "ab.json");  // an emoji
+    EXPECT_EQ(utf8ToGb2312("a\xf0\x9f\x98\x80"
+                           "b.json"),
+              "ab.json");  // an emoji
     EXPECT_EQ(gb2312ToUtf8("\xd6\xd0\xce\xc4"), "\xe4\xb8\xad\xe6\x96\x87");
     EXPECT_EQ(utf8ToGb2312("plain"), "plain");
 }
@@ -180,7 +182,7 @@ TEST_F(JsonFile, FileLargerThanTheBoundIsNotParsed) {
     ASSERT_TRUE(loadJsonFile("at.json", doc));
     EXPECT_EQ(doc["k"].get_ref<const std::string&>().size(), bound - 10);
     TeskFilelog::sync();
-    EXPECT_EQ(logLines(), (std::vector<std::string>{
-                              "[loadJsonFile] file past.json is too large: more than 67108864 bytes",
-                              "[loadJsonFile] load past.json failed!"}));
+    EXPECT_EQ(logLines(),
+              (std::vector<std::string>{"[loadJsonFile] file past.json is too large: more than 67108864 bytes",
+                                        "[loadJsonFile] load past.json failed!"}));
 }

@@ -204,11 +204,12 @@ const std::vector<UserCase> kBeyondRange = {
      }},
     {"Paper numbers beyond every range",
      R"({"Version": "Paper", "DRC": {
-         "AnomalyColorOnConductor": {"Enable": true, "Threshold": )" + rankedArray("1e20", "low") +
-         R"(, "Size": )" + rankedArray("1e300", "LOW") + R"(},
+         "AnomalyColorOnConductor": {"Enable": true, "Threshold": )" +
+         rankedArray("1e20", "low") + R"(, "Size": )" + rankedArray("1e300", "LOW") + R"(},
          "AnomalyColorOnLaminate": {"Enable": true, "Threshold": {"ValueType": "ARRAY", "Array": [
                  {"Value": -1e20, "Rank": "low"}, {"Value": -2147483648.9, "Rank": "nowhere"}]},
-             "Area": )" + rankedArray("-9223372036854775808", "low") + "}}}",
+             "Area": )" +
+         rankedArray("-9223372036854775808", "low") + "}}}",
      true,
      [](Json js) {
          js = paperWithoutEntries(std::move(js));
@@ -257,7 +258,8 @@ TEST_F(BadInput, UserNumbersBeyondEveryRange) { checkUserCases(*this, kBeyondRan
 // counts, so only the entry's switches change.
 TEST_F(BadInput, UserFileWithFiftyMegabyteArray) {
     const std::string text = R"({"Version": "Copper", "Pad": {"Radius": {"Enable": true, "Radius":
-        {"ValueType": "ARRAY", "Array": )" + bigStringArray(kFiftyMegabytes) + "}}}}";
+        {"ValueType": "ARRAY", "Array": )" +
+                             bigStringArray(kFiftyMegabytes) + "}}}}";
     ASSERT_GT(text.size(), 50u * 1000 * 1000);
     ASSERT_TRUE(run(text));
     Json online = copperWithoutEntries(fullOnline());
@@ -326,8 +328,7 @@ const std::vector<SettingsCase> kOnlineCases = {
          js["RankOptions"] = {{"", 5}};
          return withoutCriteria(js);
      }},
-    {"RankOptions with a text value", R"({"RankOptions": {"critical": 1, "default": "0"}, "DebugView": true})",
-     false,
+    {"RankOptions with a text value", R"({"RankOptions": {"critical": 1, "default": "0"}, "DebugView": true})", false,
      [](Json js) {
          js["DebugView"] = true;  // read before the ranks
          js["RankOptions"] = {{"critical", 1}};
@@ -369,11 +370,15 @@ const std::vector<SettingsCase> kLearnCases = {
     {"root array", R"([{"Etch": {"thinLength": 1}}])", true, kAsLoaded},
     {"a boolean where a double belongs",
      R"({"Binarization": {"relativeLowThresh": 41.5, "relativeHighThresh": true}, "Etch": {"thinLength": 1}})", false,
-     [](Json) { return Json{{"Binarization", {{"relativeLowThresh", 41.5}}}}; }},
+     [](Json) {
+         return Json{{"Binarization", {{"relativeLowThresh", 41.5}}}};
+     }},
     {"pairs of another length and beyond 32 bits",
      R"({"OnlineAlign": {"preOffset": [1, 2, 3], "matchWindowSize": [1e10, 1]}})", false, kAsLoaded},
     {"float beyond the float range", R"({"ColorWidth": {"red": 1.5, "green": -1e39}})", false,
-     [](Json) { return Json{{"ColorWidth", {{"red", 1.5}}}}; }},
+     [](Json) {
+         return Json{{"ColorWidth", {{"red", 1.5}}}};
+     }},
     {"a number where a text belongs", R"({"Stretching": {"mode": 5}})", false, kAsLoaded},
 };
 
@@ -382,8 +387,8 @@ void checkSettingsCase(BadInput& test, const SettingsCase& c, bool online) {
     testsupport::makeDir("load");
     writeFile(online ? onlineIn("load") : learnIn("load"), c.text);
     ASSERT_TRUE(test.run(kBareCopper));
-    const std::string line = std::string("[transParamsToSettings] From load load ") +
-                             (online ? "inspect" : "learn") + " settings json " + (c.loads ? "success." : "failed.");
+    const std::string line = std::string("[transParamsToSettings] From load load ") + (online ? "inspect" : "learn") +
+                             " settings json " + (c.loads ? "success." : "failed.");
     const auto lines = logLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     if (online) {
@@ -426,10 +431,11 @@ TEST_F(BadInput, HundredThousandRanks) {
     std::string criteria;
     for (int i = 0; i < kRanks; ++i) {
         ranks += (i ? "," : "") + std::to_string(i);
-        criteria += std::string(i ? "," : "") + "\"" + std::to_string(i) + "\": {\"distance\": " + std::to_string(i) + "}";
+        criteria +=
+            std::string(i ? "," : "") + "\"" + std::to_string(i) + "\": {\"distance\": " + std::to_string(i) + "}";
     }
-    writeFile(onlineIn("load"), R"({"RankOptions": [)" + ranks + R"(], "SpacingDetector": {"criterions": {)" +
-                                    criteria + "}}}");
+    writeFile(onlineIn("load"),
+              R"({"RankOptions": [)" + ranks + R"(], "SpacingDetector": {"criterions": {)" + criteria + "}}}");
     ASSERT_TRUE(run(kBareCopper));
 
     Json online = copperWithoutEntries(defaultOnline());
@@ -455,15 +461,15 @@ struct PathCase {
     const char* what;
     std::string userFile;  // created unless it is `missing`
     std::string loadDir;
-    std::string saveDir;   // created unless it is `missing`
-    std::string missing;   // a path that is not created
+    std::string saveDir;  // created unless it is `missing`
+    std::string missing;  // a path that is not created
     bool result;
-    std::string savedIn;   // where both documents are found, empty for none
+    std::string savedIn;  // where both documents are found, empty for none
 };
 
 const std::vector<PathCase> kPathCases = {
-    {"UTF-8 names", "\xe7\x94\xa8\xe6\x88\xb7.json", "\xe8\xbd\xbd\xe5\x85\xa5", "\xe4\xbf\x9d\xe5\xad\x98", "",
-     true, "\xe4\xbf\x9d\xe5\xad\x98"},
+    {"UTF-8 names", "\xe7\x94\xa8\xe6\x88\xb7.json", "\xe8\xbd\xbd\xe5\x85\xa5", "\xe4\xbf\x9d\xe5\xad\x98", "", true,
+     "\xe4\xbf\x9d\xe5\xad\x98"},
     {"bytes that are no UTF-8", "\xff\xfe.json", "\xc0load", "save\xed\xa0\x80", "", true, "save\xed\xa0\x80"},
     {"a user file that is not there", "\xff.json", "load", "save", "\xff.json", false, ""},
     {"a save folder that is not there", "user.json", "load", "\xe6\x97\xa0\xff", "\xe6\x97\xa0\xff", false, ""},

@@ -44,20 +44,18 @@ struct DeepUserCase {
 };
 
 const std::vector<DeepUserCase> kUserCases = {
-    {"the root an array of arrays: no version", [](int n) { return deepArray(n); },
-     [](Json js) { return js; }},
+    {"the root an array of arrays: no version", [](int n) { return deepArray(n); }, [](Json js) { return js; }},
     {"the version an array of arrays", [](int n) { return R"({"Version": )" + deepArray(n) + "}"; },
      [](Json js) { return js; }},
     {"a parameter whose Value nests objects",
      [](int n) {
-         return R"({"Version": "Copper", "General": {"MergeDistance": )" +
-                nested(R"({"Value": )", "200", "}", n) + "}}";
+         return R"({"Version": "Copper", "General": {"MergeDistance": )" + nested(R"({"Value": )", "200", "}", n) +
+                "}}";
      },
      [](Json js) { return copperWithoutEntries(std::move(js)); }},
     {"a key the layout does not name, beside an entry",
      [](int n) {
-         return R"({"Version": "Copper", "Unread": )" + deepObject(n) +
-                R"(, "Drill": {"Block": {"Enable": true}}})";
+         return R"({"Version": "Copper", "Unread": )" + deepObject(n) + R"(, "Drill": {"Block": {"Enable": true}}})";
      },
      [](Json js) {
          js = copperWithoutEntries(std::move(js));
@@ -146,10 +144,11 @@ const std::vector<DeepSettingsCase> kSettingsCases = {
      false, [](Json js) { return js; }},
     {"a root object of objects", false, [](int n) { return deepObject(n); }, true, [](Json js) { return js; }},
     {"a text list that is an array of arrays", false,
-     [](int n) {
-         return R"({"Etch": {"thinLength": 0.5}, "Stretching": {"modeOptions": )" + deepArray(n) + "}}";
-     },
-     false, [](Json) { return Json{{"Etch", {{"thinLength", 0.5}}}}; }},
+     [](int n) { return R"({"Etch": {"thinLength": 0.5}, "Stretching": {"modeOptions": )" + deepArray(n) + "}}"; },
+     false,
+     [](Json) {
+         return Json{{"Etch", {{"thinLength", 0.5}}}};
+     }},
 };
 
 void checkSettingsCases(int levels) {

@@ -57,5 +57,4 @@ TEST_F(Faults, SettingsPathsThatPassTheStatusTestButCannotBeRead) {
     EXPECT_EQ(folderEntries("load"), (std::vector<std::string>{"PCBLearnSettings.json", "PCBOnlineSettings.json"}));
 }
 
-
 }  // namespace

@@ -93,14 +93,22 @@ inline Json copperWithoutEntries(Json online) {
 // The same for the seventeen "Paper" switches.
 inline Json paperWithoutEntries(Json online) {
     static const char* const kSwitches[] = {
-        "/PolygonDetector/lowFreqNickEnable", "/PolygonDetector/lowFreqProtEnable",
-        "/PolygonDetector/highFreqNickEnable", "/PolygonDetector/highFreqProtEnable",
-        "/TopologyDetector/islandEnable", "/TopologyDetector/pinholeEnable",
-        "/CirclePadDetector/nickEnable", "/CirclePadDetector/protEnable",
-        "/CirclePadDetector/minSizeEnable", "/CirclePadDetector/maxSizeEnable",
-        "/LineDetector/nickEnable", "/LineDetector/protEnable",
-        "/LineDetector/minSizeEnable", "/LineDetector/maxSizeEnable",
-        "/AnomalyColor/conductorEnable", "/AnomalyColor/laminateEnable",
+        "/PolygonDetector/lowFreqNickEnable",
+        "/PolygonDetector/lowFreqProtEnable",
+        "/PolygonDetector/highFreqNickEnable",
+        "/PolygonDetector/highFreqProtEnable",
+        "/TopologyDetector/islandEnable",
+        "/TopologyDetector/pinholeEnable",
+        "/CirclePadDetector/nickEnable",
+        "/CirclePadDetector/protEnable",
+        "/CirclePadDetector/minSizeEnable",
+        "/CirclePadDetector/maxSizeEnable",
+        "/LineDetector/nickEnable",
+        "/LineDetector/protEnable",
+        "/LineDetector/minSizeEnable",
+        "/LineDetector/maxSizeEnable",
+        "/AnomalyColor/conductorEnable",
+        "/AnomalyColor/laminateEnable",
         "/SpacingDetector/enable",
     };
     for (const char* path : kSwitches) online[Json::json_pointer(path)] = false;

@@ -33,7 +33,7 @@ bool throwingLoad(const char*, void* target) {
 }
 
 void setMtime(const char* path, time_t t) {
-    utimbuf times {t, t};
+    utimbuf times{t, t};
     ASSERT_EQ(::utime(path, &times), 0);
 }
 
@@ -69,11 +69,10 @@ TEST_F(ReloadGuard, LoadsOnceAndSkipsAnUnchangedFile) {
     EXPECT_EQ(record.fileName, ".\\\\x.json");
 
     TeskFilelog::sync();
-    EXPECT_EQ(logLines(), (std::vector<std::string>{
-                              kGuard + "start load x.json", kGuard + "load success",
-                              kGuard + "start load x.json", kGuard + "file is alerady loaded",
-                              kGuard + "start load x.json", kGuard + "load success",
-                              kGuard + "start load .\\\\x.json", kGuard + "load success"}));
+    EXPECT_EQ(logLines(), (std::vector<std::string>{kGuard + "start load x.json", kGuard + "load success",
+                                                    kGuard + "start load x.json", kGuard + "file is alerady loaded",
+                                                    kGuard + "start load x.json", kGuard + "load success",
+                                                    kGuard + "start load .\\\\x.json", kGuard + "load success"}));
 }
 
 TEST_F(ReloadGuard, MissingFileKeepsTheLastSuccess) {
@@ -85,8 +84,8 @@ TEST_F(ReloadGuard, MissingFileKeepsTheLastSuccess) {
     EXPECT_EQ(record.lastWriteTime, "2021-03-04 05:06:07");
     EXPECT_EQ(target.calls, 0);
     TeskFilelog::sync();
-    EXPECT_EQ(logLines(), (std::vector<std::string>{kGuard + "start load missing.json",
-                                                    kGuard + "warning: file is not exist"}));
+    EXPECT_EQ(logLines(),
+              (std::vector<std::string>{kGuard + "start load missing.json", kGuard + "warning: file is not exist"}));
 }
 
 TEST_F(ReloadGuard, FailuresAreLoggedAndLoadAgainNextTime) {
@@ -136,10 +135,10 @@ TEST_F(ReloadGuard, FolderFoundOnlyUnderItsGb2312Name) {
     EXPECT_FALSE(loadWithLastWriteTimeChecking("a\xc3\xa4.json", &record, loadTarget, &target));
     EXPECT_EQ(target.calls, 1);
     TeskFilelog::sync();
-    EXPECT_EQ(logLines(), (std::vector<std::string>{
-                              kGuard + "start load " + utf8Path, kGuard + "load success",
-                              kGuard + "start load " + utf8Path, kGuard + "file is alerady loaded",
-                              kGuard + "start load a\xc3\xa4.json", kGuard + "warning: file is not exist"}));
+    EXPECT_EQ(logLines(),
+              (std::vector<std::string>{kGuard + "start load " + utf8Path, kGuard + "load success",
+                                        kGuard + "start load " + utf8Path, kGuard + "file is alerady loaded",
+                                        kGuard + "start load a\xc3\xa4.json", kGuard + "warning: file is not exist"}));
 }
 
 TEST(TimeText, FormatsLocalTime) {

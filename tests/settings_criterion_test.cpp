@@ -51,7 +51,9 @@ Json written(const AnomalyColorCriterion& c) {
 Json nickProtStartGroups() {
     return Json::array({
         Json::object({{"begin", 0.0}, {"end", widened(0.1f)}, {"disAbsolute", widened(0.03f)}, {"disRatio", 0.25}}),
-        Json::object({{"begin", widened(0.1f)}, {"end", widened(0.6f)}, {"disAbsolute", widened(0.03f)},
+        Json::object({{"begin", widened(0.1f)},
+                      {"end", widened(0.6f)},
+                      {"disAbsolute", widened(0.03f)},
                       {"disRatio", widened(0.2f)}}),
     });
 }
@@ -99,7 +101,8 @@ TEST(CriterionRecords, DefaultRecordsAsWritten) {
               dumpJsonText(Json::object({{"nick", nickProtStartGroups()}, {"prot", nickProtStartGroups()}})));
 
     const Json limit = Json::object({{"size", widened(0.01f)}, {"area", widened(2.5e-05f)}});
-    EXPECT_EQ(dumpJsonText(written(TopologyCriterion())), dumpJsonText(Json::object({{"island", limit}, {"pinhole", limit}})));
+    EXPECT_EQ(dumpJsonText(written(TopologyCriterion())),
+              dumpJsonText(Json::object({{"island", limit}, {"pinhole", limit}})));
 
     EXPECT_EQ(dumpJsonText(written(PolygonCriterion())),
               dumpJsonText(Json::object({{"highFreqNick", {{"dis", widened(0.02f)}}},

@@ -104,8 +104,8 @@ Json freshDocument() {
                                         defaultCriterion<PolygonCriterion>(serialize_polygon_criterion));
     js["AnomalyColor"] = withDefault(Json::object({{"conductorEnable", false}, {"laminateEnable", false}}),
                                      defaultCriterion<AnomalyColorCriterion>(serialize_anomaly_color_criterion));
-    js["SpacingDetector"] = withDefault(Json::object({{"enable", true}}),
-                                        defaultCriterion<SpacingCriterion>(serialize_spacing_criterion));
+    js["SpacingDetector"] =
+        withDefault(Json::object({{"enable", true}}), defaultCriterion<SpacingCriterion>(serialize_spacing_criterion));
     js["PostProcessing"]["UncriticalFilter"] = Json::object({{"polygonNick", widened(0.03f)},
                                                              {"polygonProt", widened(0.03f)},
                                                              {"criticalIsland", widened(0.07f)},
@@ -276,9 +276,7 @@ TEST_F(InspectDocument, TypeErrorEndsTheLoadAtItsKey) {
     const Case cases[] = {
         {R"({"DebugView": null, "GlobalSettings": {"border": 1}})",
          "[json.exception.type_error.302] type must be boolean, but is null",
-         [](const InspectSettings& s) {
-             EXPECT_EQ(dumpJsonText(parsed(s)), dumpJsonText(freshDocument()));
-         }},
+         [](const InspectSettings& s) { EXPECT_EQ(dumpJsonText(parsed(s)), dumpJsonText(freshDocument())); }},
         {R"({"OnlinePanelInfo": {"laminateThresh": 2, "conductorThresh": 1},
              "GlobalSettings": {"winBorder": 5, "border": "2"}, "OnlineAlign": {"highThresh": 0.5}})",
          "[json.exception.type_error.302] type must be number, but is string",
@@ -317,7 +315,8 @@ TEST_F(InspectDocument, TypeErrorEndsTheLoadAtItsKey) {
              EXPECT_FALSE(s.LineDetector.nickEnable.value);
              EXPECT_TRUE(s.LineDetector.maxSizeEnable.value);
          }},
-        {R"({"LineDetector": {"maxSizeEnable": "on"}})", "[json.exception.type_error.302] type must be number, but is string",
+        {R"({"LineDetector": {"maxSizeEnable": "on"}})",
+         "[json.exception.type_error.302] type must be number, but is string",
          [](const InspectSettings& s) { EXPECT_TRUE(s.LineDetector.maxSizeEnable.value); }},
         // The filters sit between the polygon detector and "POA" in the reader's order.
         {R"({"PolygonDetector": {"lowFreqWHRatio": 1}, "PostProcessing": {"OxideFilter": {"lineNick": 1},
@@ -390,7 +389,9 @@ TEST_F(InspectDocument, OutOfRangeValuesAreRefused) {
         {R"({"LineDetector": {"maxSizeEnable": 1e39}})", "value out of range: 1e+39",
          [](const InspectSettings& s) { EXPECT_TRUE(s.LineDetector.maxSizeEnable.value); }},
         {R"({"RankOptions": {"a": 1, "b": 5e9}})", "value out of range: 5000000000.0",
-         [](const InspectSettings& s) { EXPECT_EQ(s.RankOptions, (RankTable{{"a", 1}})); }},
+         [](const InspectSettings& s) {
+             EXPECT_EQ(s.RankOptions, (RankTable{{"a", 1}}));
+         }},
         {R"({"OnlineAlign": {"refOffset": [1, 99999999999]}})", "value out of range: 99999999999",
          [](const InspectSettings& s) { EXPECT_FALSE(s.OnlineAlign.refOffset.has); }},
         {R"({"AnomalyColor": {"criterions": {"default": {"laminate": {"threshold": 1e10}}}}})",
@@ -474,7 +475,8 @@ TEST_F(InspectDocument, RankNamesTranslateToValuesAndBack) {
     ASSERT_EQ(withNull.PolygonDetector.criterions.count(-1), 1u);
     ASSERT_EQ(withNull.LineDetector.criterions.count(1), 1u);
     const Json js = parsed(withNull);
-    EXPECT_EQ(js["PolygonDetector"]["criterions"]["cosmetic"], defaultCriterion<PolygonCriterion>(serialize_polygon_criterion));
+    EXPECT_EQ(js["PolygonDetector"]["criterions"]["cosmetic"],
+              defaultCriterion<PolygonCriterion>(serialize_polygon_criterion));
     EXPECT_EQ(js["LineDetector"]["criterions"]["critical"], defaultCriterion<LineCriterion>(serialize_line_criterion));
 
     // Two names of one value merge into one criterion, the greater name last;
@@ -543,8 +545,8 @@ TEST_F(InspectDocument, DeeplyNestedValuesDoNotCrash) {
     EXPECT_EQ(s.LineDetector.criterions.at(0).nick.size(), 1u);
 
     InspectSettings refused;
-    for (const std::string& text : {R"({"RankOptions": {"a": )" + deep + "}}",
-                                     R"({"OnlineAlign": {"refOffset": [1, )" + deep + "]}}"}) {
+    for (const std::string& text :
+         {R"({"RankOptions": {"a": )" + deep + "}}", R"({"OnlineAlign": {"refOffset": [1, )" + deep + "]}}"}) {
         EXPECT_FALSE(loadText(refused, text));
         EXPECT_EQ(logLines().back(), kGuard + "load failed");
     }

@@ -40,14 +40,28 @@ TEST(InspectSettingsObject, GetRankValueAmongManyRanks) {
         const char* name;
         int value;
     };
-    const RankTable names = {{"major", 3}, {"Major", 2}, {"\xc3\x89t\xc3\xa9", 7}, {"none", -100}, {"aB", 5},
-                             {"Ab", 6},    {"x1Y", 9},   {"zeta", 11},                {"Abx", 30},  {"aby", 31},
-                             {"aBcd", 22}, {"abCD", 23}, {"", 40}};
+    const RankTable names = {{"major", 3},   {"Major", 2}, {"\xc3\x89t\xc3\xa9", 7},
+                             {"none", -100}, {"aB", 5},    {"Ab", 6},
+                             {"x1Y", 9},     {"zeta", 11}, {"Abx", 30},
+                             {"aby", 31},    {"aBcd", 22}, {"abCD", 23},
+                             {"", 40}};
     const Case cases[] = {
-        {"MAJOR", 2}, {"major", 2},  {"mAJOR", 2}, {"\xc3\x89T\xc3\xa9", 7}, {"\xc3\xa9t\xc3\xa9", -100},
-        {"NONE", -100}, {"majo", -100}, {"majors", -100}, {"ab", 6}, {"AB", 6}, {"X1y", 9}, {"ZETA", 11},
+        {"MAJOR", 2},
+        {"major", 2},
+        {"mAJOR", 2},
+        {"\xc3\x89T\xc3\xa9", 7},
+        {"\xc3\xa9t\xc3\xa9", -100},
+        {"NONE", -100},
+        {"majo", -100},
+        {"majors", -100},
+        {"ab", 6},
+        {"AB", 6},
+        {"X1y", 9},
+        {"ZETA", 11},
         {"ABY", 31},  // the first spelling that some name starts with ("Ab") leads nowhere
-        {"ABCD", 22}, {"", 40}, {"pad", -100},
+        {"ABCD", 22},
+        {"", 40},
+        {"pad", -100},
     };
     for (const bool many : {false, true}) {
         InspectSettings s;
@@ -98,10 +112,10 @@ TEST(InspectSettingsObject, Defaults) {
     EXPECT_EQ(s.RankOptions, (RankTable{{"cosmetic", -1}, {"critical", 1}, {"default", 0}}));
     EXPECT_EQ(s.RankOptions.begin()->first, "cosmetic");
     // One criterion under rank value 0 in each of the seven maps.
-    for (std::size_t n : {s.TopologyDetector.criterions.size(), s.LineDetector.criterions.size(),
-                          s.CirclePadDetector.criterions.size(), s.RectangleDetector.criterions.size(),
-                          s.PolygonDetector.criterions.size(), s.AnomalyColor.criterions.size(),
-                          s.SpacingDetector.criterions.size()}) {
+    for (std::size_t n :
+         {s.TopologyDetector.criterions.size(), s.LineDetector.criterions.size(), s.CirclePadDetector.criterions.size(),
+          s.RectangleDetector.criterions.size(), s.PolygonDetector.criterions.size(), s.AnomalyColor.criterions.size(),
+          s.SpacingDetector.criterions.size()}) {
         EXPECT_EQ(n, 1u);
     }
     EXPECT_EQ(s.LineDetector.criterions.begin()->first, 0);

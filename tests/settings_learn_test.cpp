@@ -179,14 +179,14 @@ TEST_F(LearnDocument, RefusedValueEndsTheLoadAtItsKey) {
              EXPECT_FALSE(s.Registration.uniqueThresh.has);
              EXPECT_FALSE(s.Stretching.mode.has);
          }},
-        {R"({"Registration": {"uniqueThresh": true}})", "[json.exception.type_error.302] type must be number, but is boolean",
-         nullptr},
-        {R"({"Binarization": {"histThresh": null}})", "[json.exception.type_error.302] type must be number, but is null",
-         nullptr},
-        {R"({"OnlineAlign": {"preOffset": ["1", "2"]}})", "[json.exception.type_error.302] type must be number, but is string",
-         nullptr},
-        {R"({"OnlineAlign": {"preOffset": {"x": 1}}})", "[json.exception.type_error.302] type must be array, but is object",
-         nullptr},
+        {R"({"Registration": {"uniqueThresh": true}})",
+         "[json.exception.type_error.302] type must be number, but is boolean", nullptr},
+        {R"({"Binarization": {"histThresh": null}})",
+         "[json.exception.type_error.302] type must be number, but is null", nullptr},
+        {R"({"OnlineAlign": {"preOffset": ["1", "2"]}})",
+         "[json.exception.type_error.302] type must be number, but is string", nullptr},
+        {R"({"OnlineAlign": {"preOffset": {"x": 1}}})",
+         "[json.exception.type_error.302] type must be array, but is object", nullptr},
         // Inside "OnlinePanelInfo" the reader takes "conductorThresh" first.
         {R"({"OnlinePanelInfo": {"laminateThresh": "a", "conductorThresh": 1}})",
          "[json.exception.type_error.302] type must be number, but is string",
@@ -200,7 +200,8 @@ TEST_F(LearnDocument, RefusedValueEndsTheLoadAtItsKey) {
          }},
         {R"({"Stretching": {"modeOptions": "a"}})", "[json.exception.type_error.302] type must be array, but is string",
          nullptr},
-        {R"({"Stretching": {"mode": 1}})", "[json.exception.type_error.302] type must be string, but is number", nullptr},
+        {R"({"Stretching": {"mode": 1}})", "[json.exception.type_error.302] type must be string, but is number",
+         nullptr},
         // Numbers beyond the member's type are refused the same way.
         {R"({"ColorWidth": {"red": 1, "green": 1e40}, "Etch": {"thinLength": 1}})", "value out of range: 1e+40",
          [](const LearnSettings& s) {

@@ -68,7 +68,8 @@ TEST_F(StationLog, ControlCharactersAreEscaped) {
     TeskFilelog::put("saveJsonFile", "save a\n2024-01-01 00:00:00.000 [transParamsToSettings] forged\r\tb failed!");
     TeskFilelog::put("x", std::string("\x01\x1f\x7f\\n \xe4\xb8\xad", 9) + std::string(1, '\0') + "end");
     TeskFilelog::sync();
-    EXPECT_EQ(logLines(), (std::vector<std::string>{
-                              "[saveJsonFile] save a\\n2024-01-01 00:00:00.000 [transParamsToSettings] forged\\r\\tb failed!",
-                              "[x] \\x01\\x1f\\x7f\\n \xe4\xb8\xad\\x00end"}));
+    EXPECT_EQ(logLines(),
+              (std::vector<std::string>{
+                  "[saveJsonFile] save a\\n2024-01-01 00:00:00.000 [transParamsToSettings] forged\\r\\tb failed!",
+                  "[x] \\x01\\x1f\\x7f\\n \xe4\xb8\xad\\x00end"}));
 }

@@ -151,7 +151,8 @@ TEST(CopperMapping, EachEntrySetsOnlyItsOwnSwitches) {
         InspectSettings inspect = mapped({{enabled.group, {{enabled.entry, entry(true)}}}});
         const std::string what = std::string(enabled.group) + "." + enabled.entry;
         for (const SwitchCase& c : kSwitchCases) {
-            for (Reader read : c.switches) EXPECT_EQ(read(inspect), set(&c == &enabled)) << what << " enabled, " << c.entry;
+            for (Reader read : c.switches)
+                EXPECT_EQ(read(inspect), set(&c == &enabled)) << what << " enabled, " << c.entry;
         }
     }
 }
@@ -179,22 +180,36 @@ TEST(CopperMapping, RangesFillBothHalvesOrNeither) {
     };
     const std::vector<Case> cases = {
         // The tolerance is a ratio, kept in double and unscaled.
-        {"Copper/P&G/Clearance/Tolerance", inEntry("P&G", "Clearance", true, "Tolerance", range(0.8, 1.2)), READ(ClearanceDetector.lower),
-         READ(ClearanceDetector.upper), set(0.8), set(1.2)},
-        {"Copper/Drill/DetectDrillSizeRange", {{"Drill", {{"DetectDrillSizeRange", range(50, 500)}}}}, READ(DrillDetector.minDrillRadius),
-         READ(DrillDetector.maxDrillRadius), set(0.05f), set(0.5f)},
-        {"Copper/Drill/Size/SizeRatioRange", inEntry("Drill", "Size", true, "SizeRatioRange", range(0.6, 1.3)), READ(DrillDetector.radiusLower),
-         READ(DrillDetector.radiusUpper), set(0.6f), set(1.3f)},
-        {"Copper/Drill/Size/SizeRatioRange, disabled", inEntry("Drill", "Size", false, "SizeRatioRange", range(0.6, 1.3)),
-         READ(DrillDetector.radiusLower), READ(DrillDetector.radiusUpper), set(0.7f), set(1.2f)},
+        {"Copper/P&G/Clearance/Tolerance", inEntry("P&G", "Clearance", true, "Tolerance", range(0.8, 1.2)),
+         READ(ClearanceDetector.lower), READ(ClearanceDetector.upper), set(0.8), set(1.2)},
+        {"Copper/Drill/DetectDrillSizeRange",
+         {{"Drill", {{"DetectDrillSizeRange", range(50, 500)}}}},
+         READ(DrillDetector.minDrillRadius),
+         READ(DrillDetector.maxDrillRadius),
+         set(0.05f),
+         set(0.5f)},
+        {"Copper/Drill/Size/SizeRatioRange", inEntry("Drill", "Size", true, "SizeRatioRange", range(0.6, 1.3)),
+         READ(DrillDetector.radiusLower), READ(DrillDetector.radiusUpper), set(0.6f), set(1.3f)},
+        {"Copper/Drill/Size/SizeRatioRange, disabled",
+         inEntry("Drill", "Size", false, "SizeRatioRange", range(0.6, 1.3)), READ(DrillDetector.radiusLower),
+         READ(DrillDetector.radiusUpper), set(0.7f), set(1.2f)},
         // One half beyond float range: the range is not usable.
-        {"Copper/Drill/DetectDrillSizeRange, not finite", {{"Drill", {{"DetectDrillSizeRange", range(50, 1e300)}}}},
-         READ(DrillDetector.minDrillRadius), READ(DrillDetector.maxDrillRadius), set(0.0f), set(1.0f)},
-        {"Copper/Drill/Size/SizeRatioRange, not finite", inEntry("Drill", "Size", true, "SizeRatioRange", range(-1e300, 1.3)),
-         READ(DrillDetector.radiusLower), READ(DrillDetector.radiusUpper), set(0.7f), set(1.2f)},
+        {"Copper/Drill/DetectDrillSizeRange, not finite",
+         {{"Drill", {{"DetectDrillSizeRange", range(50, 1e300)}}}},
+         READ(DrillDetector.minDrillRadius),
+         READ(DrillDetector.maxDrillRadius),
+         set(0.0f),
+         set(1.0f)},
+        {"Copper/Drill/Size/SizeRatioRange, not finite",
+         inEntry("Drill", "Size", true, "SizeRatioRange", range(-1e300, 1.3)), READ(DrillDetector.radiusLower),
+         READ(DrillDetector.radiusUpper), set(0.7f), set(1.2f)},
         // Written without "ValueType" it is a DOUBLE, not a range.
-        {"Copper/Drill/DetectDrillSizeRange, plain number", {{"Drill", {{"DetectDrillSizeRange", {{"Value", 50}}}}}},
-         READ(DrillDetector.minDrillRadius), READ(DrillDetector.maxDrillRadius), set(0.0f), set(1.0f)},
+        {"Copper/Drill/DetectDrillSizeRange, plain number",
+         {{"Drill", {{"DetectDrillSizeRange", {{"Value", 50}}}}}},
+         READ(DrillDetector.minDrillRadius),
+         READ(DrillDetector.maxDrillRadius),
+         set(0.0f),
+         set(1.0f)},
     };
     for (const Case& c : cases) {
         InspectSettings inspect = mapped(c.document);
@@ -372,8 +387,10 @@ TEST(CopperMapping, EnabledListEntryWithoutUsableArrayEmptiesBothLists) {
 }
 
 TEST(CopperMapping, SizeListsOneGroupEachPerItem) {
-    InspectSettings inspect = mapped(
-        {{"Pad", {{"Radius", entry(true, {{"Radius", array({rangeItem(0, 100, 0.9, 1.1), rangeItem(100, 600, 0.8, 1.25)})}})}}}});
+    InspectSettings inspect =
+        mapped({{"Pad",
+                 {{"Radius",
+                   entry(true, {{"Radius", array({rangeItem(0, 100, 0.9, 1.1), rangeItem(100, 600, 0.8, 1.25)})}})}}}});
     const CircleCriterion& c = inspect.CirclePadDetector.criterions[0];
     ASSERT_EQ(c.minSize.size(), 2u);
     ASSERT_EQ(c.maxSize.size(), 2u);
@@ -390,7 +407,8 @@ TEST(CopperMapping, SizeListsOneGroupEachPerItem) {
 }
 
 TEST(CopperMapping, LineWidthRebuildsListsAndKeepsMinimumWithoutUsableValue) {
-    InspectSettings inspect = mapped({{"Line", {{"Width", entry(true, {{"Widths", array({rangeItem(0, 50, 0.7, 1.3)})}})}}}});
+    InspectSettings inspect =
+        mapped({{"Line", {{"Width", entry(true, {{"Widths", array({rangeItem(0, 50, 0.7, 1.3)})}})}}}});
     const LineCriterion& c = inspect.LineDetector.criterions[0];
     EXPECT_EQ(got(c.minSizeAbsolute), set(0.05f));
     ASSERT_EQ(c.minSize.size(), 1u);

@@ -180,8 +180,9 @@ TEST_F(TransformCall, UserFileThatIsNotJsonEndsTheCallInOrder) {
         const char* fixture;
         std::string failure;  // the start of the last line
     };
-    for (const Case& c : {Case{"not_json.json", "[transParamsToSettings] Transform failed: [json.exception.parse_error.101]"},
-                          Case{"huge_number.json", "[transParamsToSettings] Transform failed: [json.exception.out_of_range.406]"}}) {
+    for (const Case& c :
+         {Case{"not_json.json", "[transParamsToSettings] Transform failed: [json.exception.parse_error.101]"},
+          Case{"huge_number.json", "[transParamsToSettings] Transform failed: [json.exception.out_of_range.406]"}}) {
         testsupport::TempDir dir;
         testsupport::makeDir("load");
         testsupport::makeDir("save");
@@ -223,8 +224,8 @@ TEST_F(TransformCall, NullPathOrEmptyFolderEndsTheCallBeforeAnythingIsRead) {
 TEST_F(TransformCall, EmptyUserFilePathCannotBeOpened) {
     loadSettingsFixture();
     EXPECT_FALSE(transParamsToSettings("", "load", "save"));
-    EXPECT_EQ(logLines(), join({kLoadedBoth,
-                                {"[loadJsonFile] load  failed!", "[transParamsToSettings] Load json file  faild."}}));
+    EXPECT_EQ(logLines(),
+              join({kLoadedBoth, {"[loadJsonFile] load  failed!", "[transParamsToSettings] Load json file  faild."}}));
     EXPECT_TRUE(nothingSaved());
 }
 
@@ -241,11 +242,11 @@ TEST_F(TransformCall, DeeplyNestedUserFileDoesNotCrash) {
         std::string text;
         const char* importLine;
     };
-    for (const Case& c :
-         {Case{"{\"Version\": \"Copper\", \"DRC\": {\"Dishdown\": {\"Enable\": true, \"Senstivety\": " + deepSection + "}}}",
-               "[importUserConfigToSettings] Import user config to inspect settings success."},
-          Case{"{\"Version\": " + deepArray + ", \"Junk\": " + deepArray + "}",
-               "[importUserConfigToSettings] User config version is invalid."}}) {
+    for (const Case& c : {Case{"{\"Version\": \"Copper\", \"DRC\": {\"Dishdown\": {\"Enable\": true, \"Senstivety\": " +
+                                   deepSection + "}}}",
+                               "[importUserConfigToSettings] Import user config to inspect settings success."},
+                          Case{"{\"Version\": " + deepArray + ", \"Junk\": " + deepArray + "}",
+                               "[importUserConfigToSettings] User config version is invalid."}}) {
         writeFile("user.json", c.text);
         writeFile("DebugMessage/Velmora.log", "");
         EXPECT_TRUE(transParamsToSettings("user.json", "load", "save"));

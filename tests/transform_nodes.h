@@ -17,9 +17,7 @@ inline Json num(double value) { return {{"ValueType", "DOUBLE"}, {"Value", value
 inline Json ranked(double value, const std::string& rank) {
     return {{"ValueType", "DOUBLE"}, {"Value", value}, {"Rank", rank}};
 }
-inline Json range(double first, double second) {
-    return {{"ValueType", "DOUBLE_RANGE"}, {"Value", {first, second}}};
-}
+inline Json range(double first, double second) { return {{"ValueType", "DOUBLE_RANGE"}, {"Value", {first, second}}}; }
 inline Json name(const std::string& text) { return {{"ValueType", "ENUM"}, {"Value", text}}; }
 inline Json array(std::vector<Json> items) {
     Json list = Json::array();

@@ -34,17 +34,17 @@ struct RankGot {
 };
 using RankReader = RankGot (*)(InspectSettings&, int rank);
 
-#define CRIT(detector, path)                                                      \
-    [](InspectSettings& s, int r) {                                                \
-        const auto it = s.detector.criterions.find(r);                             \
-        if (it == s.detector.criterions.end()) return RankGot{};                   \
-        return RankGot{true, got(it->second.path), 0};                             \
+#define CRIT(detector, path)                                     \
+    [](InspectSettings& s, int r) {                              \
+        const auto it = s.detector.criterions.find(r);           \
+        if (it == s.detector.criterions.end()) return RankGot{}; \
+        return RankGot{true, got(it->second.path), 0};           \
     }
-#define GROUP0(detector, list, field)                                             \
-    [](InspectSettings& s, int r) {                                                \
-        const auto it = s.detector.criterions.find(r);                             \
+#define GROUP0(detector, list, field)                                                       \
+    [](InspectSettings& s, int r) {                                                         \
+        const auto it = s.detector.criterions.find(r);                                      \
         if (it == s.detector.criterions.end() || it->second.list.empty()) return RankGot{}; \
-        return RankGot{true, got(it->second.list[0].field), it->second.list.size()}; \
+        return RankGot{true, got(it->second.list[0].field), it->second.list.size()};        \
     }
 
 // Every per-rank step. Lengths are micrometres, areas square micrometres;
@@ -114,7 +114,8 @@ std::string label(const RankCase& c) {
 
 TEST(PaperMapping, EachRankStepReachesItsFieldOfTheNamedRank) {
     for (const RankCase& c : kRankCases) {
-        InspectSettings inspect = mapped(inEntry(c.group, c.entry, true, c.param, array({ranked(c.input, "critical")})));
+        InspectSettings inspect =
+            mapped(inEntry(c.group, c.entry, true, c.param, array({ranked(c.input, "critical")})));
         const RankGot result = c.read(inspect, 1);
         ASSERT_TRUE(result.exists) << label(c);
         EXPECT_EQ(result.value, c.expected) << label(c);
@@ -126,7 +127,8 @@ TEST(PaperMapping, EachRankStepReachesItsFieldOfTheNamedRank) {
 
 TEST(PaperMapping, ADisabledEntryCreatesNoCriterion) {
     for (const RankCase& c : kRankCases) {
-        InspectSettings inspect = mapped(inEntry(c.group, c.entry, false, c.param, array({ranked(c.input, "critical")})));
+        InspectSettings inspect =
+            mapped(inEntry(c.group, c.entry, false, c.param, array({ranked(c.input, "critical")})));
         EXPECT_FALSE(c.read(inspect, 1).exists) << label(c);
     }
 }
@@ -136,8 +138,8 @@ TEST(PaperMapping, ADisabledEntryCreatesNoCriterion) {
 TEST(PaperMapping, ValueNotFiniteIsSkippedBeforeAnythingIsCreated) {
     for (const RankCase& c : kRankCases) {
         if (std::string(c.param) == "Threshold") continue;
-        InspectSettings inspect =
-            mapped(inEntry(c.group, c.entry, true, c.param, array({ranked(1e300, "critical"), ranked(1e300, "Default")})));
+        InspectSettings inspect = mapped(
+            inEntry(c.group, c.entry, true, c.param, array({ranked(1e300, "critical"), ranked(1e300, "Default")})));
         EXPECT_FALSE(c.read(inspect, 1).exists) << label(c);
         if (c.list) {
             EXPECT_EQ(c.read(inspect, 0).listSize, 2u) << label(c);
@@ -147,9 +149,10 @@ TEST(PaperMapping, ValueNotFiniteIsSkippedBeforeAnythingIsCreated) {
 
 // The threshold must be set; beyond 32 bits it takes the nearest bound.
 TEST(PaperMapping, ThresholdBeyondThirtyTwoBitsSaturates) {
-    InspectSettings inspect = mapped({{"DRC",
-                                       {{"AnomalyColorOnConductor", entry(true, {{"Threshold", array({ranked(1e12, "critical")})}})},
-                                        {"AnomalyColorOnLaminate", entry(true, {{"Threshold", array({ranked(-1e300, "critical")})}})}}}});
+    InspectSettings inspect =
+        mapped({{"DRC",
+                 {{"AnomalyColorOnConductor", entry(true, {{"Threshold", array({ranked(1e12, "critical")})}})},
+                  {"AnomalyColorOnLaminate", entry(true, {{"Threshold", array({ranked(-1e300, "critical")})}})}}}});
     EXPECT_EQ(got(inspect.AnomalyColor.criterions[1].conductor.threshold), set(INT_MAX));
     EXPECT_EQ(got(inspect.AnomalyColor.criterions[1].laminate.threshold), set(INT_MIN));
 }
@@ -185,7 +188,8 @@ TEST(PaperMapping, EachEntrySetsOnlyItsOwnSwitch) {
     for (const SwitchCase& enabled : kSwitchCases) {
         InspectSettings inspect = mapped({{enabled.group, {{enabled.entry, entry(true)}}}});
         for (const SwitchCase& c : kSwitchCases) {
-            EXPECT_EQ(c.read(inspect), set(&c == &enabled)) << enabled.entry << " enabled, " << c.group << "." << c.entry;
+            EXPECT_EQ(c.read(inspect), set(&c == &enabled))
+                << enabled.entry << " enabled, " << c.group << "." << c.entry;
         }
     }
     InspectSettings none = mapped(Json::object());
@@ -200,18 +204,33 @@ TEST(PaperMapping, DirectValuesAndMergeType) {
         Got expected;
     };
     const std::vector<Case> cases = {
-        {"Paper/General/ContourizeHighThreshold", {{"ContourizeHighThreshold", num(30.1)}}, READ(Binarization.multiHighThresh), set(30.1f)},
-        {"Paper/General/ContourizeHighThreshold, not finite", {{"ContourizeHighThreshold", num(1e300)}}, READ(Binarization.multiHighThresh), set(30.0)},
-        {"Paper/General/ContourizeLowThreshold", {{"ContourizeLowThreshold", num(18.5)}}, READ(Binarization.multiLowThresh), set(18.5)},
+        {"Paper/General/ContourizeHighThreshold",
+         {{"ContourizeHighThreshold", num(30.1)}},
+         READ(Binarization.multiHighThresh),
+         set(30.1f)},
+        {"Paper/General/ContourizeHighThreshold, not finite",
+         {{"ContourizeHighThreshold", num(1e300)}},
+         READ(Binarization.multiHighThresh),
+         set(30.0)},
+        {"Paper/General/ContourizeLowThreshold",
+         {{"ContourizeLowThreshold", num(18.5)}},
+         READ(Binarization.multiLowThresh),
+         set(18.5)},
         {"Paper/General/MergeType", {{"MergeType", name("sameTYPE")}}, READ(Summerize.mode), set(1)},
         {"Paper/General/MergeType, capitals", {{"MergeType", name("PRIORITY")}}, READ(Summerize.mode), set(2)},
         {"Paper/General/MergeType, none", {{"MergeType", name("None")}}, READ(Summerize.mode), set(0)},
         {"Paper/General/MergeType, two words", {{"MergeType", name("same type")}}, READ(Summerize.mode), set(7)},
         {"Paper/General/MergeType, not ENUM", {{"MergeType", {{"Value", "none"}}}}, READ(Summerize.mode), set(7)},
         {"Paper/General/MergeDistance", {{"MergeDistance", num(150)}}, READ(Summerize.distance), set(0.15)},
-        {"Paper/General/MergeDistance, as array", {{"MergeDistance", array({num(150)})}}, READ(Summerize.distance), set(0.2)},
+        {"Paper/General/MergeDistance, as array",
+         {{"MergeDistance", array({num(150)})}},
+         READ(Summerize.distance),
+         set(0.2)},
         // Learn only: the inspect value stays.
-        {"Paper/General/ContourizeMiddleThreshold", {{"ContourizeMiddleThreshold", num(0.1)}}, READ(Binarization.relativeLowThresh), set(40.0)},
+        {"Paper/General/ContourizeMiddleThreshold",
+         {{"ContourizeMiddleThreshold", num(0.1)}},
+         READ(Binarization.relativeLowThresh),
+         set(40.0)},
     };
     for (const Case& c : cases) {
         InspectSettings start;
@@ -241,7 +260,8 @@ TEST(PaperMapping, ItemsGoToTheRankTheyName) {
 TEST(PaperMapping, RanksNotInTheTableReceiveNothing) {
     InspectSettings start;
     start.RankOptions = {{"critical", 1}, {"ghost", -100}};
-    InspectSettings inspect = mapped(inEntry("DRC", "Space", true, "Minimum", array({num(90), ranked(80, "ghost")})), start);
+    InspectSettings inspect =
+        mapped(inEntry("DRC", "Space", true, "Minimum", array({num(90), ranked(80, "ghost")})), start);
     EXPECT_EQ(inspect.SpacingDetector.criterions.size(), 1u);
     EXPECT_EQ(got(inspect.SpacingDetector.criterions[0].distance), set(0.53f));
 }

@@ -13,7 +13,8 @@ Json item(const std::string& rank, int id) { return {{"Rank", rank}, {"id", id}}
 
 std::vector<int> ids(const Json& array) {
     std::vector<int> out;
-    for (const Json& element : array) out.push_back(element.is_object() ? element.at("id").get<int>() : -element.get<int>());
+    for (const Json& element : array)
+        out.push_back(element.is_object() ? element.at("id").get<int>() : -element.get<int>());
     return out;
 }
 
@@ -42,8 +43,11 @@ TEST(RankOrdering, SortsRankedItemsAroundUnrankedOnes) {
 
 TEST(RankOrdering, ReachesArraysThroughObjectsOnly) {
     Json inner = {item("Critical", 1), item("Cosmetic", 2)};
-    Json document = {{"Group", {{"Entry", {{"Array", {Json{{"Rank", "Critical"}, {"id", 1}, {"Array", inner}},
-                                                      Json{{"Rank", "Cosmetic"}, {"id", 2}, {"Array", inner}}}}}}}}};
+    Json document = {{"Group",
+                      {{"Entry",
+                        {{"Array",
+                          {Json{{"Rank", "Critical"}, {"id", 1}, {"Array", inner}},
+                           Json{{"Rank", "Cosmetic"}, {"id", 2}, {"Array", inner}}}}}}}}};
     sortArraysByRank(document);
     const Json& outer = document["Group"]["Entry"]["Array"];
     EXPECT_EQ(ids(outer), (std::vector<int>{2, 1}));

@@ -22,14 +22,13 @@ std::string repeat(const std::string& text, int times) {
 // `levels` descriptions, each SECTION's "Range" one level further down; the
 // last is {"Value": 1}.
 std::string sectionChain(int levels) {
-    return repeat(R"({"ValueType": "SECTION", "Value": {"Value": 0}, "Range": )", levels - 1) +
-           R"({"Value": 1})" + repeat("}", levels - 1);
+    return repeat(R"({"ValueType": "SECTION", "Value": {"Value": 0}, "Range": )", levels - 1) + R"({"Value": 1})" +
+           repeat("}", levels - 1);
 }
 
 // `levels` descriptions, each ARRAY holding the next one; the last is {"Value": 1}.
 std::string arrayChain(int levels) {
-    return repeat(R"({"ValueType": "ARRAY", "Array": [)", levels - 1) + R"({"Value": 1})" +
-           repeat("]}", levels - 1);
+    return repeat(R"({"ValueType": "ARRAY", "Array": [)", levels - 1) + R"({"Value": 1})" + repeat("]}", levels - 1);
 }
 
 // Follows `range` from a section at level 1 down to level `level`.
@@ -96,9 +95,8 @@ TEST_F(ConfigNodeDeepFile, HundredThousandLevelsReadWithoutCrashing) {
     const std::string text =
         std::string(R"({"Version": "Copper", "DRC": {"Dishdown": {"Enable": true, "Senstivety": )") +
         sectionChain(depth) + R"(}, "CosmeticIsland": {"Enable": true, "SizeAbsolute": {"Value": )" +
-        repeat(R"({"a": )", depth) + "1" + repeat("}", depth) +
-        R"(}}, "Ignored": )" + repeat("[", depth) + repeat("]", depth) +
-        R"(}, "Drill": {"DetectDrillSizeRange": {"ValueType": "DOUBLE_RANGE", "Value": [)" +
+        repeat(R"({"a": )", depth) + "1" + repeat("}", depth) + R"(}}, "Ignored": )" + repeat("[", depth) +
+        repeat("]", depth) + R"(}, "Drill": {"DetectDrillSizeRange": {"ValueType": "DOUBLE_RANGE", "Value": [)" +
         repeat("[", depth) + repeat("]", depth) + R"(, 2]}}, "Line": {"Nick&Prot": {"Enable": false, "Nick&Prot": )" +
         arrayChain(depth) + "}}}";
     testsupport::writeFile("deep.json", text);

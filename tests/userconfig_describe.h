@@ -13,12 +13,18 @@ namespace testsupport {
 inline std::string kindName(paramtrans::NodeType type) {
     using paramtrans::NodeType;
     switch (type) {
-        case NodeType::BOOL: return "BOOL";
-        case NodeType::ENUM: return "ENUM";
-        case NodeType::DOUBLE: return "DOUBLE";
-        case NodeType::DOUBLE_RANGE: return "DOUBLE_RANGE";
-        case NodeType::SECTION: return "SECTION";
-        case NodeType::ARRAY: return "ARRAY";
+        case NodeType::BOOL:
+            return "BOOL";
+        case NodeType::ENUM:
+            return "ENUM";
+        case NodeType::DOUBLE:
+            return "DOUBLE";
+        case NodeType::DOUBLE_RANGE:
+            return "DOUBLE_RANGE";
+        case NodeType::SECTION:
+            return "SECTION";
+        case NodeType::ARRAY:
+            return "ARRAY";
     }
     return "type " + std::to_string(static_cast<int>(type));
 }
@@ -30,15 +36,20 @@ inline std::string describe(const paramtrans::ConfigNodePtr& node) {
     std::ostringstream out;
     out << kindName(node->type);
     switch (node->type) {
-        case NodeType::BOOL: out << ' ' << (asBoolNode(node)->value ? "true" : "false"); break;
-        case NodeType::ENUM: out << ' ' << asEnumNode(node)->value; break;
-        case NodeType::DOUBLE: out << ' ' << asDoubleNode(node)->value << ' ' << asDoubleNode(node)->rank; break;
+        case NodeType::BOOL:
+            out << ' ' << (asBoolNode(node)->value ? "true" : "false");
+            break;
+        case NodeType::ENUM:
+            out << ' ' << asEnumNode(node)->value;
+            break;
+        case NodeType::DOUBLE:
+            out << ' ' << asDoubleNode(node)->value << ' ' << asDoubleNode(node)->rank;
+            break;
         case NodeType::DOUBLE_RANGE:
             out << ' ' << asDoubleRangeNode(node)->first << ' ' << asDoubleRangeNode(node)->second;
             break;
         case NodeType::SECTION:
-            out << " (" << describe(asSectionNode(node)->range) << "; " << describe(asSectionNode(node)->value)
-                << ')';
+            out << " (" << describe(asSectionNode(node)->range) << "; " << describe(asSectionNode(node)->value) << ')';
             break;
         case NodeType::ARRAY: {
             out << " [";

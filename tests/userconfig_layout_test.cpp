@@ -215,8 +215,7 @@ const EnableRow<UserConfigV2> kPaperEnables[] = {
 // index into the enable rows, or -1) switched on, and parameter i holding the
 // number i + 1.
 template <class Config, std::size_t P, std::size_t E>
-Json fullDocument(const ParameterRow<Config> (&parameters)[P], const EnableRow<Config> (&enables)[E],
-                  int enabled) {
+Json fullDocument(const ParameterRow<Config> (&parameters)[P], const EnableRow<Config> (&enables)[E], int enabled) {
     Json document = Json::object();
     for (std::size_t i = 0; i < E; ++i) {
         document[enables[i].group][enables[i].entry]["Enable"] = static_cast<int>(i) == enabled;
@@ -325,8 +324,8 @@ const LayoutCase<UserConfigV1> kCopperCases[] = {
     {R"({"Drc": {"CosmeticIsland": {"Enable": true}}})", V1_SWITCH(DRC.CosmeticIsland), "true"},
     {R"({"p&g": {"LowFreqWHRatio": {"Value": 2}}})", V1_SHOW(PAndG.LowFreqWHRatio), "DOUBLE 2 Default"},
     // Of two spellings of one group, the first in byte order is read.
-    {R"({"drc": {"Dishdown": {"Enable": false}}, "DRC": {"Dishdown": {"Enable": true}}})",
-     V1_SWITCH(DRC.Dishdown), "true"},
+    {R"({"drc": {"Dishdown": {"Enable": false}}, "DRC": {"Dishdown": {"Enable": true}}})", V1_SWITCH(DRC.Dishdown),
+     "true"},
     // "Paper" keys mean nothing here, nor do the correct spellings of the
     // misspelt keys.
     {R"({"PAndG": {"LowFreqWHRatio": {"Value": 2}}})", V1_SHOW(PAndG.LowFreqWHRatio), "none"},
@@ -354,8 +353,7 @@ const LayoutCase<UserConfigV1> kCopperCases[] = {
      V1_SHOW(Pad.Radius.Radius), "ARRAY []"},
     {R"({"Drill": {"Size": {"Enable": true}}, "P&G": {"Clearance": {"Size": {"Value": 4}}}})",
      V1_SHOW(PAndG.Clearance.Size), "DOUBLE 4 Default"},
-    {R"({"Drill": {"Size": {"Enable": true, "Size": {"Value": 4}}}})", V1_SHOW(Drill.Size.SizeRatioRange),
-     "none"},
+    {R"({"Drill": {"Size": {"Enable": true, "Size": {"Value": 4}}}})", V1_SHOW(Drill.Size.SizeRatioRange), "none"},
     // A missing parameter of a present entry; the switch is read anyway.
     {R"({"Drill": {"Island": {"Enable": true, "SizeRatio": {"Value": 1}}}})", V1_SHOW(Drill.Island.SizeAbsolute),
      "none"},
@@ -365,8 +363,7 @@ const LayoutCase<UserConfigV1> kCopperCases[] = {
     {R"({"DRC": {"Dishdown": null}})", V1_SWITCH(DRC.Dishdown), "false"},
     {R"({"DRC": {"Dishdown": true}})", V1_SWITCH(DRC.Dishdown), "false"},
     {R"({"DRC": {"Dishdown": {"Enable": true, "Senstivety": null}}})", V1_SHOW(DRC.Dishdown.Senstivety), "none"},
-    {R"({"DRC": {"Dishdown": {"Enable": true, "Senstivety": "High"}}})", V1_SHOW(DRC.Dishdown.Senstivety),
-     "!DOUBLE"},
+    {R"({"DRC": {"Dishdown": {"Enable": true, "Senstivety": "High"}}})", V1_SHOW(DRC.Dishdown.Senstivety), "!DOUBLE"},
     {R"({"General": {"MergeDistance": 5}})", V1_SHOW(General.MergeDistance), "!DOUBLE"},
     {R"({"General": {"MergeType": {"ValueType": "ENUM", "Value": "Union"}}})", V1_SHOW(General.MergeType),
      "ENUM Union"},
@@ -389,8 +386,7 @@ const LayoutCase<UserConfigV2> kPaperCases[] = {
     // "Width" belongs to the P&G entries only.
     {R"({"Line": {"Nick": {"Enable": true, "Width": {"Value": 1}}}})", V2_SHOW(Line.Nick.WidthAbsolute), "none"},
     {R"({"Pad": {"Prot": {"Width": {"Value": 1}}}})", V2_SHOW(Pad.Prot.WidthRatio), "none"},
-    {R"({"PAndG": {"HighFreqNick": {"Width": {"Value": 1}}}})", V2_SHOW(PAndG.HighFreqNick.Width),
-     "DOUBLE 1 Default"},
+    {R"({"PAndG": {"HighFreqNick": {"Width": {"Value": 1}}}})", V2_SHOW(PAndG.HighFreqNick.Width), "DOUBLE 1 Default"},
     // The two anomaly-colour entries are separate members.
     {R"({"DRC": {"AnomalyColorOnConductor": {"Enable": true, "Threshold": {"Value": 9}}}})",
      V2_SWITCH(DRC.AnomalyColorOnConductor), "true"},
@@ -423,8 +419,7 @@ TEST(PaperLayout, EdgeCases) {
 TEST(CopperLayout, StructHoldsNoReferenceIntoTheDocument) {
     UserConfigV1 config;
     {
-        const Json document = Json::parse(
-            R"({"General": {"MergeType": {"ValueType": "ENUM", "Value": "Intersect"}}})");
+        const Json document = Json::parse(R"({"General": {"MergeType": {"ValueType": "ENUM", "Value": "Intersect"}}})");
         config = parseUserConfigV1(document);
     }
     EXPECT_EQ(describe(config.General.MergeType), "ENUM Intersect");

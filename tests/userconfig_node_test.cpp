@@ -233,8 +233,8 @@ TEST(ConfigNodeParse, WholeNumbersBeyond32BitsKeepTheirValue) {
     const auto value = asDoubleNode(nodeOf(Json::parse(R"({"Value": 4294967296})")));
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->value, 4294967296.0);
-    const auto range = asDoubleRangeNode(
-        nodeOf(Json::parse(R"({"ValueType": "DOUBLE_RANGE", "Value": [5000000000, -4294967297]})")));
+    const auto range =
+        asDoubleRangeNode(nodeOf(Json::parse(R"({"ValueType": "DOUBLE_RANGE", "Value": [5000000000, -4294967297]})")));
     ASSERT_NE(range, nullptr);
     EXPECT_EQ(range->first, 5000000000.0);
     EXPECT_EQ(range->second, -4294967297.0);
@@ -303,9 +303,8 @@ const char* const kValidOfEachKind[] = {
 };
 
 const char* const kInvalidOfEachKind[] = {
-    R"({"ValueType": "BOOL"})",        R"({"ValueType": "ENUM"})",
-    R"({"ValueType": "DOUBLE"})",      R"({"ValueType": "DOUBLE_RANGE"})",
-    R"({"ValueType": "SECTION"})",     R"({"ValueType": "ARRAY"})",
+    R"({"ValueType": "BOOL"})",         R"({"ValueType": "ENUM"})",    R"({"ValueType": "DOUBLE"})",
+    R"({"ValueType": "DOUBLE_RANGE"})", R"({"ValueType": "SECTION"})", R"({"ValueType": "ARRAY"})",
 };
 
 }  // namespace

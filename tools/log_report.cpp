@@ -81,7 +81,8 @@ std::vector<std::string> problemLines(const std::string& appended) {
     std::string guardFile;
     for (const LogLine& entry : entries) {
         if (entry.function == kGuard) {
-            if (startsWith(entry.message, kGuardStart)) guardFile = entry.message.substr(std::string(kGuardStart).size());
+            if (startsWith(entry.message, kGuardStart))
+                guardFile = entry.message.substr(std::string(kGuardStart).size());
             if (isGuardProgress(entry.message)) continue;
             out.push_back(guardFile.empty() ? entry.message : guardFile + ": " + entry.message);
         } else if (reportsProblem(entry.message)) {
@@ -96,10 +97,10 @@ bool reportLog(const std::string& log, std::uintmax_t sizeBefore, std::ostream& 
     const fs::file_status status = fs::status(log, ec);
     const std::uintmax_t sizeAfter = logSize(log);
     if (ec || !fs::is_regular_file(status) || sizeAfter == sizeBefore) {
-        const std::string why = ec                              ? ec.message()
-                                : !fs::exists(status)           ? "it is not there"
-                                : !fs::is_regular_file(status)  ? "it is not a file"
-                                                                : "nothing could be added to it";
+        const std::string why = ec                             ? ec.message()
+                                : !fs::exists(status)          ? "it is not there"
+                                : !fs::is_regular_file(status) ? "it is not a file"
+                                                               : "nothing could be added to it";
         err << "paramtrans: no log could be written to " << log << ": " << why << "\n";
         return false;
     }

@@ -90,9 +90,9 @@ void rebuildSizeLists(const ConfigNodePtr& sizes, Criterion& criterion) {
 
 // The lists of the rank-0 criterion of a detector, from a user entry.
 #define PARAMTRANS_NICK_PROT_LISTS(entry, detector) \
-  lists(+[](InspectSettings& s, const MappedConfig& c) { rebuildNickProtLists(c.entry, s.detector.criterions[0]); })
+    lists(+[](InspectSettings& s, const MappedConfig& c) { rebuildNickProtLists(c.entry, s.detector.criterions[0]); })
 #define PARAMTRANS_SIZE_LISTS(array, detector) \
-  lists(+[](InspectSettings& s, const MappedConfig& c) { rebuildSizeLists(c.array, s.detector.criterions[0]); })
+    lists(+[](InspectSettings& s, const MappedConfig& c) { rebuildSizeLists(c.array, s.detector.criterions[0]); })
 
 const SmallerOfTwo kIslandRule = {
     PARAMTRANS_FIELD(PostProcessing.UncriticalFilter.cosmeticIslandEnable),

@@ -54,19 +54,16 @@ bool transform(const char* userConfigFile, const char* settingsLoadDir, const ch
 void endFailed(const char* what) noexcept {
     try {
         TeskFilelog::put(kFunction, std::string("Transform failed: ") + what);
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         TeskFilelog::sync();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 // A null path would be read as a text, and an empty folder text names the
 // root folder once the file name is joined to it: the call ends before
 // anything is read. An empty user file path cannot be opened and needs nothing.
-const char* unusablePathArgument(const char* userConfigFile, const char* settingsLoadDir,
-                                 const char* settingsSaveDir) {
+const char* unusablePathArgument(const char* userConfigFile, const char* settingsLoadDir, const char* settingsSaveDir) {
     if (userConfigFile == nullptr) return "the user config file path is null";
     if (settingsLoadDir == nullptr) return "the settings load folder path is null";
     if (settingsSaveDir == nullptr) return "the settings save folder path is null";

@@ -44,12 +44,12 @@ void importUserConfigToSettings(const Json& document, InspectSettings& inspect, 
     // Recorded before the layout is read.
     inspect.Version = version;
     switch (id) {
-    case 1:
-        importUserConfigV1(document, inspect, learn);
-        break;
-    case 2:
-        importUserConfigV2(document, inspect, learn);
-        break;
+        case 1:
+            importUserConfigV1(document, inspect, learn);
+            break;
+        case 2:
+            importUserConfigV2(document, inspect, learn);
+            break;
     }
     TeskFilelog::put(kImportFunction, "Import user config to inspect settings success.");
 }

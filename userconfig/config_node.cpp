@@ -130,8 +130,7 @@ void parseNode(const Json* description, ConfigNodePtr& out, int level) {
     // Without a "ValueType" string the kind is DOUBLE, which no test below names.
     static const std::string kDouble = "DOUBLE";
     const Json* valueType = findChildNode(*description, "ValueType");
-    const std::string& kind =
-        valueType && valueType->is_string() ? valueType->get_ref<const std::string&>() : kDouble;
+    const std::string& kind = valueType && valueType->is_string() ? valueType->get_ref<const std::string&>() : kDouble;
 
     if (kindIs(kind, "BOOL")) {
         out = makeNode<BoolNode>(*description, level);
@@ -171,21 +170,13 @@ std::shared_ptr<Node> downcast(const ConfigNodePtr& node, NodeType type) {
 
 }  // namespace
 
-std::shared_ptr<ArrayNode> asArrayNode(ConfigNodePtr node) {
-    return downcast<ArrayNode>(node, NodeType::ARRAY);
-}
-std::shared_ptr<BoolNode> asBoolNode(ConfigNodePtr node) {
-    return downcast<BoolNode>(node, NodeType::BOOL);
-}
-std::shared_ptr<DoubleNode> asDoubleNode(ConfigNodePtr node) {
-    return downcast<DoubleNode>(node, NodeType::DOUBLE);
-}
+std::shared_ptr<ArrayNode> asArrayNode(ConfigNodePtr node) { return downcast<ArrayNode>(node, NodeType::ARRAY); }
+std::shared_ptr<BoolNode> asBoolNode(ConfigNodePtr node) { return downcast<BoolNode>(node, NodeType::BOOL); }
+std::shared_ptr<DoubleNode> asDoubleNode(ConfigNodePtr node) { return downcast<DoubleNode>(node, NodeType::DOUBLE); }
 std::shared_ptr<DoubleRangeNode> asDoubleRangeNode(ConfigNodePtr node) {
     return downcast<DoubleRangeNode>(node, NodeType::DOUBLE_RANGE);
 }
-std::shared_ptr<EnumNode> asEnumNode(ConfigNodePtr node) {
-    return downcast<EnumNode>(node, NodeType::ENUM);
-}
+std::shared_ptr<EnumNode> asEnumNode(ConfigNodePtr node) { return downcast<EnumNode>(node, NodeType::ENUM); }
 std::shared_ptr<SectionNode> asSectionNode(ConfigNodePtr node) {
     return downcast<SectionNode>(node, NodeType::SECTION);
 }

@@ -3,15 +3,16 @@
 namespace paramtrans {
 
 LayoutGroup generalLayout(GeneralGroup& general) {
-    return {"General", {
-        layoutParameter("ContourizeHighThreshold", general.ContourizeHighThreshold),
-        layoutParameter("ContourizeMiddleThreshold", general.ContourizeMiddleThreshold),
-        layoutParameter("ContourizeLowThreshold", general.ContourizeLowThreshold),
-        layoutParameter("EtchValue", general.EtchValue),
-        layoutParameter("MergeDistance", general.MergeDistance),
-        layoutParameter("MergeType", general.MergeType),
-        layoutParameter("Thinkness", general.Thinkness),
-    }};
+    return {"General",
+            {
+                layoutParameter("ContourizeHighThreshold", general.ContourizeHighThreshold),
+                layoutParameter("ContourizeMiddleThreshold", general.ContourizeMiddleThreshold),
+                layoutParameter("ContourizeLowThreshold", general.ContourizeLowThreshold),
+                layoutParameter("EtchValue", general.EtchValue),
+                layoutParameter("MergeDistance", general.MergeDistance),
+                layoutParameter("MergeType", general.MergeType),
+                layoutParameter("Thinkness", general.Thinkness),
+            }};
 }
 
 void readLayout(const Json& document, const std::vector<LayoutGroup>& layout) {

@@ -29,8 +29,7 @@ struct LayoutGroup {
     std::vector<LayoutMember> members;
 };
 
-inline LayoutMember layoutEntry(const char* key, ConfigEntry& entry,
-                                std::vector<LayoutParameter> parameters = {}) {
+inline LayoutMember layoutEntry(const char* key, ConfigEntry& entry, std::vector<LayoutParameter> parameters = {}) {
     return LayoutMember{key, &entry, std::move(parameters), nullptr};
 }
 

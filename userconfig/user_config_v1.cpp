@@ -8,11 +8,12 @@ namespace {
 // The Nick&Prot entries of Line, Pad and SMT: two general limits and the
 // per-size array that shares the entry's key.
 LayoutMember nickProtsEntry(NickProtListsEntry& e) {
-    return layoutEntry("Nick&Prot", e, {
-        {"GeneralNick", &e.GeneralNick},
-        {"GeneralProt", &e.GeneralProt},
-        {"Nick&Prot", &e.NickProts},
-    });
+    return layoutEntry("Nick&Prot", e,
+                       {
+                           {"GeneralNick", &e.GeneralNick},
+                           {"GeneralProt", &e.GeneralProt},
+                           {"Nick&Prot", &e.NickProts},
+                       });
 }
 
 LayoutMember sizeAbsoluteEntry(const char* key, SizeAbsoluteEntry& e) {

@@ -7,12 +7,13 @@ namespace {
 
 // The four parameters of every Nick and Prot entry of Line, Pad and SMT.
 LayoutMember nickProtEntry(const char* key, NickProtLimitsEntry& e) {
-    return layoutEntry(key, e, {
-        {"WidthAbsolute", &e.WidthAbsolute},
-        {"WidthRatio", &e.WidthRatio},
-        {"Length", &e.Length},
-        {"Area", &e.Area},
-    });
+    return layoutEntry(key, e,
+                       {
+                           {"WidthAbsolute", &e.WidthAbsolute},
+                           {"WidthRatio", &e.WidthRatio},
+                           {"Length", &e.Length},
+                           {"Area", &e.Area},
+                       });
 }
 
 // The three parameters of every P&G entry.

@@ -6,24 +6,24 @@
 #include <string>
 
 #if defined(_WIN32)
-#  if defined(PARAMTRANS_BUILDING)
-#    define PARAMTRANS_API __declspec(dllexport)
-#  else
-#    define PARAMTRANS_API __declspec(dllimport)
-#  endif
+#    if defined(PARAMTRANS_BUILDING)
+#        define PARAMTRANS_API __declspec(dllexport)
+#    else
+#        define PARAMTRANS_API __declspec(dllimport)
+#    endif
 #else
-#  define PARAMTRANS_API __attribute__((visibility("default")))
+#    define PARAMTRANS_API __attribute__((visibility("default")))
 #endif
 
 // On Windows the logging library is a DLL of its own, TeskFilelog.dll.
 #if defined(_WIN32)
-#  if defined(TESKFILELOG_BUILDING)
-#    define TESKFILELOG_API __declspec(dllexport)
-#  else
-#    define TESKFILELOG_API __declspec(dllimport)
-#  endif
+#    if defined(TESKFILELOG_BUILDING)
+#        define TESKFILELOG_API __declspec(dllexport)
+#    else
+#        define TESKFILELOG_API __declspec(dllimport)
+#    endif
 #else
-#  define TESKFILELOG_API
+#    define TESKFILELOG_API
 #endif
 
 // The station's logging class. put(logFile, ...) and sync() belong to the
@@ -49,8 +49,7 @@ public:
 // (layout "Copper" or "Paper") and saves both documents into settingsSaveDir.
 // Returns true when both documents were saved. Every step is logged to
 // "DebugMessage/Velmora.log" under the current folder.
-PARAMTRANS_API bool transParamsToSettings(const char* userConfigFile,
-                                          const char* settingsLoadDir,
+PARAMTRANS_API bool transParamsToSettings(const char* userConfigFile, const char* settingsLoadDir,
                                           const char* settingsSaveDir);
 
 #endif

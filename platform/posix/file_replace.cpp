@@ -60,10 +60,11 @@ int createTemporary(const std::string& folder, const std::string& base, std::str
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const std::string prefix = (folder == "/" ? std::string("/") : folder + "/") + "." + base + ".tmp.";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        timespec now {};
+        timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
-        std::uint64_t bits = mix(static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
-                                 (static_cast<std::uint64_t>(::getpid()) << 40) ^ mix(sequence.fetch_add(1)));
+        std::uint64_t bits =
+            mix(static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+                (static_cast<std::uint64_t>(::getpid()) << 40) ^ mix(sequence.fetch_add(1)));
         temp = prefix;
         for (int i = 0; i < 6; ++i, bits /= 62) temp.push_back(kLetters[bits % 62]);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);

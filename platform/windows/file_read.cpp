@@ -21,7 +21,7 @@ ReadResult readRegularFile(const std::string& nativePath, std::uint64_t maxBytes
         return missing ? ReadResult::Missing : ReadResult::Failed;
     }
     ReadResult result = ReadResult::Failed;
-    LARGE_INTEGER size {};
+    LARGE_INTEGER size{};
     if (::GetFileType(h) == FILE_TYPE_DISK && ::GetFileSizeEx(h, &size)) {
         result = static_cast<std::uint64_t>(size.QuadPart) > maxBytes ? ReadResult::TooLarge : ReadResult::Read;
     }

@@ -58,7 +58,7 @@ std::wstring followLinks(const std::wstring& path) {
 // A fresh file beside the target, created exclusively under a random name no
 // other save (of this or another process) uses; its handle is not inherited.
 HANDLE createTemporary(const std::wstring& target, std::wstring& name) {
-    static std::atomic<unsigned> counter {0};
+    static std::atomic<unsigned> counter{0};
     std::random_device random;
     const std::size_t slash = target.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
@@ -67,8 +67,8 @@ HANDLE createTemporary(const std::wstring& target, std::wstring& name) {
         wchar_t suffix[64];
         ::swprintf(suffix, 64, L".tmp.%08x%04x", static_cast<unsigned>(random()), counter++ & 0xffffu);
         name = folder + L"." + base + suffix;
-        const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                       nullptr);
+        const HANDLE h =
+            ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return h;
     }
     ::SetLastError(ERROR_FILE_EXISTS);
@@ -104,8 +104,9 @@ bool putInPlace(const std::wstring& temp, const std::wstring& target, bool targe
 // What a refused rename (or a folder that refuses new files) still allows: the
 // existing regular file truncated and written where it stands.
 ReplaceResult writeInPlace(const std::wstring& target, const std::string& body, ReplaceResult openFailed) {
-    const HANDLE h = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return openFailed;
     if (::GetFileType(h) != FILE_TYPE_DISK) {
         ::CloseHandle(h);

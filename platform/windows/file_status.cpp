@@ -21,7 +21,7 @@ bool isDirectory(const std::string& nativePath) {
 }
 
 std::int64_t lastWriteTime(const std::string& nativePath) {
-    WIN32_FILE_ATTRIBUTE_DATA data {};
+    WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(widePath(nativePath).c_str(), GetFileExInfoStandard, &data)) {
         throw std::runtime_error("last_write_time: " + errorText(::GetLastError()) + ": \"" + nativePath + "\"");
     }

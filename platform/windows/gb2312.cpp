@@ -23,8 +23,8 @@ bool inGb2312Area(unsigned char lead, unsigned char trail) {
 std::string encodeOne(const wchar_t* unit, int count) {
     char out[8];
     BOOL usedDefault = FALSE;
-    const int n = ::WideCharToMultiByte(gb2312CodePage(), WC_NO_BEST_FIT_CHARS, unit, count, out, sizeof out,
-                                        nullptr, &usedDefault);
+    const int n = ::WideCharToMultiByte(gb2312CodePage(), WC_NO_BEST_FIT_CHARS, unit, count, out, sizeof out, nullptr,
+                                        &usedDefault);
     if (n <= 0 || usedDefault) return std::string();
     if (n == 1 && static_cast<unsigned char>(out[0]) < 0x80) return std::string(out, 1);
     if (n == 2 && inGb2312Area(static_cast<unsigned char>(out[0]), static_cast<unsigned char>(out[1]))) {

@@ -101,8 +101,8 @@ TEST_F(FileReplace, FileThatCannotBeRenamedOverIsWrittenInPlace) {
             return 97;
         }
         const bool saved = saveJsonFile("s.json", kDocument);
-        return saved && readFile("s.json") == kSaved && folderEntries(".") == std::vector<std::string>{"s.json",
-                                                                                                      "source.json"}
+        return saved && readFile("s.json") == kSaved &&
+                       folderEntries(".") == std::vector<std::string>{"s.json", "source.json"}
                    ? 20
                    : 10;
     });

@@ -12,10 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/gb2312.h"
 #include "common/gb2312_retry.h"
-#include "common/log.h"
 #include "common/json_file.h"
+#include "common/log.h"
+#include "platform/gb2312.h"
 #include "posix/child_process.h"
 #include "reliability_support.h"
 #include "test_support.h"
@@ -61,7 +61,7 @@ TEST_F(JsonFilePosix, FailedWriteKeepsThePreviousFile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit {4096, 4096};
+        rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const bool saved = saveJsonFile("keep.json", big);
         ::_exit(saved ? 10 : 20);

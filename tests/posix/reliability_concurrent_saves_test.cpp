@@ -23,9 +23,9 @@ constexpr int kCallsEach = 50;
 
 // Reader exit codes.
 constexpr int kReadWhole = 0;
-constexpr int kReadTorn = 1;      // text that is no JSON document
-constexpr int kReadForeign = 2;   // a document no call wrote
-constexpr int kReadMissing = 3;   // a file gone
+constexpr int kReadTorn = 1;     // text that is no JSON document
+constexpr int kReadForeign = 2;  // a document no call wrote
+constexpr int kReadMissing = 3;  // a file gone
 
 // Writer k's user file sets two values the others do not share.
 std::string userFile(int k) {
@@ -54,8 +54,8 @@ bool oneOf(const std::vector<std::string>& texts, const std::string& text) {
 
 int readUntilStopped(const std::vector<std::string>& online, const std::vector<std::string>& learn) {
     do {
-        for (const auto& [path, outputs] : {std::make_pair(onlineIn("save"), &online),
-                                             std::make_pair(learnIn("save"), &learn)}) {
+        for (const auto& [path, outputs] :
+             {std::make_pair(onlineIn("save"), &online), std::make_pair(learnIn("save"), &learn)}) {
             if (!testsupport::fileExists(path)) return kReadMissing;
             const std::string text = readFile(path);
             if (!Json::accept(text)) return kReadTorn;
@@ -106,8 +106,7 @@ TEST_F(ConcurrentSaves, EveryReadIsTheWholeOutputOfOneCall) {
     EXPECT_TRUE(oneOf(online, readFile(onlineIn("save"))));
     EXPECT_TRUE(oneOf(learn, readFile(learnIn("save"))));
     // No temporary file is left behind.
-    EXPECT_EQ(folderEntries("save"),
-              (std::vector<std::string>{"PCBLearnSettings.json", "PCBOnlineSettings.json"}));
+    EXPECT_EQ(folderEntries("save"), (std::vector<std::string>{"PCBLearnSettings.json", "PCBOnlineSettings.json"}));
 }
 
 }  // namespace

@@ -67,8 +67,7 @@ TEST_F(FaultsPosix, SavesCutShortKeepTheFilesLoaded) {
     EXPECT_EQ(callWithSmallFileLimit("settings", "settings"), 0);
     EXPECT_EQ(readFile(onlineIn("settings")), online);
     EXPECT_EQ(readFile(learnIn("settings")), savedText(learn));
-    EXPECT_EQ(folderEntries("settings"),
-              (std::vector<std::string>{"PCBLearnSettings.json", "PCBOnlineSettings.json"}));
+    EXPECT_EQ(folderEntries("settings"), (std::vector<std::string>{"PCBLearnSettings.json", "PCBOnlineSettings.json"}));
     EXPECT_TRUE(logged("[saveJsonFile] save settings\\\\PCBOnlineSettings.json failed!"));
     EXPECT_TRUE(logged("[transParamsToSettings] Save inspect settings json to settings failed."));
     EXPECT_TRUE(logged("[transParamsToSettings] Save learn settings json to settings failed."));
@@ -125,7 +124,8 @@ TEST_F(FaultsPosix, FilesAreOpenedCloseOnExec) {
                     char target[512];
                     const std::string link = "/proc/self/fd/" + std::to_string(fd);
                     const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-                    if (n > 0 && std::string(target, static_cast<std::size_t>(n)).find("user.json") != std::string::npos) {
+                    if (n > 0 &&
+                        std::string(target, static_cast<std::size_t>(n)).find("user.json") != std::string::npos) {
                         ++inherited;
                     }
                 }
@@ -173,6 +173,5 @@ TEST_F(FaultsPosix, SettingsFilesVanishingDuringTheLoad) {
     writeFile("stop", "");
     EXPECT_EQ(waitFor(racer), 0);
 }
-
 
 }  // namespace

@@ -41,5 +41,8 @@ mkdir -p "$WINEPREFIX"
 wineserver -k 2>/dev/null || true  # one left by an earlier run of this prefix
 wineserver -p
 trap 'wineserver -k || true' EXIT
-if [ ! -f "$WINEPREFIX/system.reg" ]; then wine wineboot --init; fi
+# Wine's own services start with the first program of a session and keep the
+# standard output they inherit: started here, not under ctest's test listing,
+# which would wait for that output to close.
+wine wineboot --init
 ctest --preset windows -j "$jobs"

@@ -12,18 +12,6 @@
 using namespace paramtrans;
 using namespace testsupport;
 
-namespace {
-
-// Captures what the code under test writes to standard output.
-struct CaptureStdout {
-    std::ostringstream buffer;
-    std::streambuf* old;
-    CaptureStdout() : old(std::cout.rdbuf(buffer.rdbuf())) {}
-    ~CaptureStdout() { std::cout.rdbuf(old); }
-};
-
-}  // namespace
-
 using JsonFile = InTempDir;
 
 TEST_F(JsonFile, LoadReadsOneValueAndIgnoresWhatFollows) {

@@ -15,8 +15,6 @@ using testsupport::writeFile;
 
 namespace {
 
-const std::string kUser = R"({"Version": "Copper", "General": {"MergeDistance": {"Value": 250}}})";
-
 class Faults : public testsupport::InTempDir {
 protected:
     void SetUp() override { writeFile("user.json", kUser); }

@@ -14,6 +14,9 @@
 
 namespace reliability {
 
+// A small "Copper" user file that changes one setting.
+inline const std::string kUser = R"({"Version": "Copper", "General": {"MergeDistance": {"Value": 250}}})";
+
 using paramtrans::Json;
 
 inline std::string fixture(const std::string& name) {

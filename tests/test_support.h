@@ -7,11 +7,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace testsupport {
+
+// Captures what the code under test writes to standard output.
+struct CaptureStdout {
+    std::ostringstream buffer;
+    std::streambuf* old;
+    CaptureStdout() : old(std::cout.rdbuf(buffer.rdbuf())) {}
+    ~CaptureStdout() { std::cout.rdbuf(old); }
+};
 
 class TempDir {
 public:

@@ -24,18 +24,6 @@ using namespace paramtrans;
 using namespace testsupport;
 using reliability::folderEntries;
 
-namespace {
-
-// Captures what the code under test writes to standard output.
-struct CaptureStdout {
-    std::ostringstream buffer;
-    std::streambuf* old;
-    CaptureStdout() : old(std::cout.rdbuf(buffer.rdbuf())) {}
-    ~CaptureStdout() { std::cout.rdbuf(old); }
-};
-
-}  // namespace
-
 using JsonFilePosix = InTempDir;
 
 TEST_F(JsonFilePosix, SaveReplacesTheFileAndKeepsItsPermissionBits) {

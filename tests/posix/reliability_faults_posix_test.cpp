@@ -27,8 +27,6 @@ using testsupport::writeFile;
 
 namespace {
 
-const std::string kUser = R"({"Version": "Copper", "General": {"MergeDistance": {"Value": 250}}})";
-
 // Files may grow to this size; the inspect output (about 11 kB) cannot.
 constexpr rlim_t kFileSizeLimit = 4096;
 

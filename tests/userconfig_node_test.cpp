@@ -119,17 +119,19 @@ const NodeCase kNodeCases[] = {
     {R"({"ValueType": "SECTION", "Range": {"Value": 1}})", "!SECTION"},
     {R"({"ValueType": "SECTION", "Range": null, "Value": {"Value": 1}})", "!SECTION"},
     {R"({"ValueType": "SECTION", "Value": {"Value": 1}})", "!SECTION"},
-    // ARRAY: any JSON array; items kept in order, but none is built for an
-    // element that can never be valid: null, a bare value, an object with
-    // neither "Value" nor "Array".
+    // ARRAY: any JSON array; items kept in order. Nothing is built for a bare
+    // value (null, a number, a text, an array); an object with neither "Value"
+    // nor "Array" is an empty node of its kind, not valid.
     {R"({"ValueType": "ARRAY", "Array": []})", "ARRAY []"},
     {R"({"ValueType": "ARRAY", "Array": [null, null]})", "ARRAY []"},
     {R"({"ValueType": "ARRAY", "Array": [null, {"Value": 1}]})", "ARRAY [DOUBLE 1 Default]"},
     {R"({"ValueType": "ARRAY", "Array": [{"Value": 2, "Rank": "b"}, {}, 4, "x", [{"Value": 3}], true,
                                          {"Rank": "c"}, {"value": "x"}, {"Value": 1, "Rank": "a"}]})",
-     "ARRAY [DOUBLE 2 b, !DOUBLE, DOUBLE 1 a]"},
+     "ARRAY [DOUBLE 2 b, !DOUBLE, !DOUBLE, !DOUBLE, DOUBLE 1 a]"},
     {R"({"ValueType": "ARRAY", "Array": [{"ValueType": "ARRAY", "ARRAY": [{"Value": 5}]}, {"Array": null}]})",
-     "ARRAY [ARRAY [DOUBLE 5 Default]]"},
+     "ARRAY [ARRAY [DOUBLE 5 Default], !DOUBLE]"},
+    {R"({"ValueType": "ARRAY", "Array": [{"ValueType": "bool"}, {"ValueType": "Section", "Range": {}}, {}]})",
+     "ARRAY [!BOOL, !SECTION, !DOUBLE]"},
     {R"({"ValueType": "ARRAY", "Array": [{"ValueType": "SECTION", "Range": {}, "Value": {}}]})",
      "ARRAY [SECTION (!DOUBLE; !DOUBLE)]"},
     {R"({"ValueType": "ARRAY", "Array": {"0": {"Value": 1}}})", "!ARRAY"},

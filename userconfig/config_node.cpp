@@ -24,12 +24,43 @@ const Json& memberOrNull(const Json& description, const char* name) {
     return member ? *member : kNull;
 }
 
-// Every kind needs "Value" to be valid, ARRAY needs "Array": an element with
-// neither (a bare number, a string, an empty object) never gives a valid node,
-// so none is built. A hostile file of millions of such items then costs no
-// more than the document itself.
-bool canBeValidItem(const Json& element) {
-    return element.is_object() && (findChildNode(element, "Value") || findChildNode(element, "Array"));
+// The kind a description names by "ValueType"; DOUBLE without a string there
+// and for every name that is no other kind.
+NodeType kindOf(const Json& description) {
+    const Json* valueType = findChildNode(description, "ValueType");
+    if (!valueType || !valueType->is_string()) return NodeType::DOUBLE;
+    const std::string& kind = valueType->get_ref<const std::string&>();
+    if (kindIs(kind, "BOOL")) return NodeType::BOOL;
+    if (kindIs(kind, "ENUM")) return NodeType::ENUM;
+    if (kindIs(kind, "DOUBLE_RANGE")) return NodeType::DOUBLE_RANGE;
+    if (kindIs(kind, "SECTION")) return NodeType::SECTION;
+    if (kindIs(kind, "ARRAY")) return NodeType::ARRAY;
+    return NodeType::DOUBLE;
+}
+
+// The empty node of a kind, not valid. Nodes are never changed once built, so
+// one per kind serves every array item that can never be valid.
+ConfigNodePtr emptyNode(NodeType type) {
+    static const ConfigNodePtr kBool = std::make_shared<BoolNode>();
+    static const ConfigNodePtr kEnum = std::make_shared<EnumNode>();
+    static const ConfigNodePtr kDouble = std::make_shared<DoubleNode>();
+    static const ConfigNodePtr kRange = std::make_shared<DoubleRangeNode>();
+    static const ConfigNodePtr kSection = std::make_shared<SectionNode>();
+    static const ConfigNodePtr kArray = std::make_shared<ArrayNode>();
+    switch (type) {
+        case NodeType::BOOL:
+            return kBool;
+        case NodeType::ENUM:
+            return kEnum;
+        case NodeType::DOUBLE_RANGE:
+            return kRange;
+        case NodeType::SECTION:
+            return kSection;
+        case NodeType::ARRAY:
+            return kArray;
+        default:
+            return kDouble;
+    }
 }
 
 }  // namespace
@@ -91,9 +122,18 @@ ArrayNode::ArrayNode(const Json& description, int level) : ArrayNode() {
     const Json* a = findChildNode(description, "Array");
     if (!a || !a->is_array()) return;
     for (const Json& element : *a) {
-        if (!canBeValidItem(element)) continue;
+        // A bare value (null, a number, a text) describes no node: nothing is
+        // built for it, so a hostile array of millions costs no more than the
+        // document itself.
+        if (!element.is_object()) continue;
         ConfigNodePtr item;
-        parseNode(&element, item, level + 1);
+        if (findChildNode(element, "Value") || findChildNode(element, "Array")) {
+            parseNode(&element, item, level + 1);
+        } else {
+            // Every kind needs "Value" to be valid, ARRAY needs "Array": the
+            // item is the empty node of its kind, one shared by all such items.
+            item = emptyNode(kindOf(element));
+        }
         items.push_back(std::move(item));
     }
     valid = true;
@@ -127,23 +167,25 @@ void parseNode(const Json* description, ConfigNodePtr& out, int level) {
         out.reset();
         return;
     }
-    // Without a "ValueType" string the kind is DOUBLE, which no test below names.
-    static const std::string kDouble = "DOUBLE";
-    const Json* valueType = findChildNode(*description, "ValueType");
-    const std::string& kind = valueType && valueType->is_string() ? valueType->get_ref<const std::string&>() : kDouble;
-
-    if (kindIs(kind, "BOOL")) {
-        out = makeNode<BoolNode>(*description, level);
-    } else if (kindIs(kind, "ENUM")) {
-        out = makeNode<EnumNode>(*description, level);
-    } else if (kindIs(kind, "DOUBLE_RANGE")) {
-        out = makeNode<DoubleRangeNode>(*description, level);
-    } else if (kindIs(kind, "SECTION")) {
-        out = makeNode<SectionNode>(*description, level, level);
-    } else if (kindIs(kind, "ARRAY")) {
-        out = makeNode<ArrayNode>(*description, level, level);
-    } else {
-        out = makeNode<DoubleNode>(*description, level);
+    switch (kindOf(*description)) {
+        case NodeType::BOOL:
+            out = makeNode<BoolNode>(*description, level);
+            break;
+        case NodeType::ENUM:
+            out = makeNode<EnumNode>(*description, level);
+            break;
+        case NodeType::DOUBLE_RANGE:
+            out = makeNode<DoubleRangeNode>(*description, level);
+            break;
+        case NodeType::SECTION:
+            out = makeNode<SectionNode>(*description, level, level);
+            break;
+        case NodeType::ARRAY:
+            out = makeNode<ArrayNode>(*description, level, level);
+            break;
+        default:
+            out = makeNode<DoubleNode>(*description, level);
+            break;
     }
 }
 

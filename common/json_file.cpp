@@ -2,6 +2,8 @@
 
 #include <iostream>
 #include <istream>
+#include <iterator>
+#include <new>
 #include <streambuf>
 #include <string>
 
@@ -24,6 +26,29 @@ public:
     }
 };
 
+// Below this depth the JSON library's own destructor frees what is left: it
+// holds one element per level of a deep, narrow document.
+constexpr int kReleaseDepth = 256;
+
+// Children go first, from the back, so every container the library destroys is empty.
+void releaseFrom(Json& j, int depth) {
+    if (depth > kReleaseDepth) return;
+    if (j.is_array()) {
+        auto& items = j.get_ref<Json::array_t&>();
+        while (!items.empty()) {
+            releaseFrom(items.back(), depth + 1);
+            items.pop_back();
+        }
+    } else if (j.is_object()) {
+        auto& members = j.get_ref<Json::object_t&>();
+        while (!members.empty()) {
+            const auto last = std::prev(members.end());
+            releaseFrom(last->second, depth + 1);
+            members.erase(last);
+        }
+    }
+}
+
 ReadResult readUnderEitherName(const char* path, std::string& text) {
     ReadResult result = readRegularFile(toNativePath(path), kMaxJsonFileBytes, text);
     std::string converted;
@@ -34,6 +59,8 @@ ReadResult readUnderEitherName(const char* path, std::string& text) {
 }
 
 }  // namespace
+
+void releaseWithoutAllocating(Json& document) { releaseFrom(document, 0); }
 
 bool loadJsonFile(const char* path, Json& document) {
     std::string text;
@@ -49,7 +76,13 @@ bool loadJsonFile(const char* path, Json& document) {
     // Reads one JSON value; text after it is not examined.
     TextBuffer buffer(text);
     std::istream in(&buffer);
-    in >> document;
+    try {
+        in >> document;
+    } catch (const std::bad_alloc&) {
+        // The caller ends in order (the guard's handler, the call's own).
+        releaseWithoutAllocating(document);
+        throw;
+    }
     return true;
 }
 

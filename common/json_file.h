@@ -30,6 +30,25 @@ bool loadJsonFile(const char* path, Json& document);
 // False (one log line, one line on standard output) when the save failed.
 bool saveJsonFile(const char* path, const Json& document);
 
+// Frees the document's values, children first. The JSON library's destructor
+// first allocates a stack as large as the widest container; after exhausted
+// memory that fails inside a destructor and ends the process.
+void releaseWithoutAllocating(Json& document);
+
+// Frees the document with releaseWithoutAllocating when the scope ends, by
+// return or by exception: a large document's own destructor could fail for
+// want of memory and end the process.
+class ReleaseAtScopeEnd {
+public:
+    explicit ReleaseAtScopeEnd(Json& document) : document_(document) {}
+    ~ReleaseAtScopeEnd() { releaseWithoutAllocating(document_); }
+    ReleaseAtScopeEnd(const ReleaseAtScopeEnd&) = delete;
+    ReleaseAtScopeEnd& operator=(const ReleaseAtScopeEnd&) = delete;
+
+private:
+    Json& document_;
+};
+
 // The text saveJsonFile writes.
 std::string dumpJsonText(const Json& document);
 

@@ -14,6 +14,7 @@ template <class Settings, bool (*parse)(const Json&, Settings&)>
 bool loadSettingsDocument(const std::string& path, Settings& settings) {
     const LoadFunction load_func = [](const char* file, void* target) -> bool {
         Json js;
+        const ReleaseAtScopeEnd releaseJs(js);
         if (!loadJsonFile(file, js)) return false;
         return parse(js, *static_cast<Settings*>(target));
     };
@@ -23,6 +24,7 @@ bool loadSettingsDocument(const std::string& path, Settings& settings) {
 template <class Settings, bool (*serialize)(const Settings&, Json&)>
 bool saveSettingsDocument(const std::string& path, const Settings& settings) {
     Json js;
+    const ReleaseAtScopeEnd releaseJs(js);
     if (!serialize(settings, js)) return false;
     return saveJsonFile(path.c_str(), js);
 }

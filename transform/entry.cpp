@@ -31,6 +31,7 @@ bool transform(const char* userConfigFile, const char* settingsLoadDir, const ch
     }
 
     Json user;
+    const ReleaseAtScopeEnd releaseUser(user);
     if (!loadJsonFile(userConfigFile, user)) {
         TeskFilelog::put(kFunction, std::string("Load json file ") + userConfigFile + " faild.");
         TeskFilelog::sync();

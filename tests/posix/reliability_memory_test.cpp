@@ -1,8 +1,9 @@
 // Files at and past the size bound under an address-space limit: the call
 // ends in order (false, or defaults where the load goes on) and never aborts.
-// A bad_alloc inside the JSON library unwinds through its destructor, which
-// allocates again: std::terminate. So the bound keeps the library within
-// memory, and the node tree builds nothing for items that are never used.
+// The JSON library's destructor allocates as much as the widest container, so
+// a document freed when memory has run out used to end in std::terminate: the
+// library frees its documents children first, the bound keeps the library
+// within memory, and the node tree builds nothing for bare array items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +128,50 @@ TEST_F(MemoryBound, SettingsFilesAtAndPastTheBound) {
         EXPECT_EQ(readFile(inspect ? onlineIn("save") : learnIn("save")), savedText(defaults));
         writeFile(file, kept);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Memory runs out wherever the limit falls: inside the parse, in the rest of
+// the call, or when the document is freed at its end. A 50 MB file, well under
+// the bound, under limits from 200 MB to 1 GB: the call always returns.
+class MemoryExhausted : public MemoryBound {
+protected:
+    static int callUnder(rlim_t bytes) {
+        return inChild([bytes] {
+            const rlimit limit{bytes, bytes};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) return 97;
+            return transParamsToSettings("user.json", "load", "save") ? 11 : 10;
+        });
+    }
+};
+
+const rlim_t kLimitsMb[] = {200, 300, 400, 600, 800, 1000};
+constexpr std::size_t kFiftyMb = 50u << 20;
+
+TEST_F(MemoryExhausted, UserFileEndsTheCallInOrder) {
+    writeFile("user.json", numbersFile(kUserHead, kUserTail, kFiftyMb));
+    for (const rlim_t mb : kLimitsMb) {
+        const int result = callUnder(mb << 20);
+        EXPECT_TRUE(result == 10 || result == 11) << mb << " MB: " << result;
+    }
+}
+
+TEST_F(MemoryExhausted, SettingsFileEndsTheLoadInOrder) {
+    writeFile(onlineIn("load"), numbersFile(R"({"Ignored": )", "}", kFiftyMb));
+    for (const rlim_t mb : kLimitsMb) {
+        writeFile("DebugMessage/Velmora.log", "");
+        const int result = callUnder(mb << 20);
+        EXPECT_TRUE(result == 10 || result == 11) << mb << " MB: " << result;
+    }
+    // Under the smallest limit the parse itself fails: the guard logs it and the call goes on.
+    writeFile("DebugMessage/Velmora.log", "");
+    ASSERT_EQ(callUnder(kLimitsMb[0] << 20), 11);
+    const auto lines = logLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[loadWithLastWriteTimeChecking] std::bad_alloc"), lines.end());
+    EXPECT_EQ(readFile(onlineIn("save")), savedText(copperWithoutEntries(defaultOnline())));
 }
 
 }  // namespace

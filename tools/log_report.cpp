@@ -1,42 +1,84 @@
 #include "log_report.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstddef>
 #include <sstream>
-#include <system_error>
 
 namespace paramtrans_tool {
 namespace {
 
-namespace fs = std::filesystem;
+// What a log line means to the report.
+enum class Meaning {
+    Progress,          // nothing to tell
+    Problem,           // a failure or a warning
+    GuardStart,        // the reload guard starts on a file: "start load " + path
+    NothingRead,       // a problem after which the guard's document holds nothing of its file
+    CallStart,         // the first line of a call
+    InspectNotLoaded,  // a problem: the inspect settings were not (wholly) loaded
+    LearnNotLoaded,
+    InspectSaved,
+    LearnSaved,
+};
 
-// The log library's function name for the reload guard, whose lines other
-// than these progress lines are warnings, failures or exception texts.
+struct Text {
+    const char* function;  // the log line's function; nullptr for any
+    const char* begin;     // the message begins with this ...
+    const char* end;       // ... and ends with this; both "" for any message of the function
+    bool whole;            // the message is `begin` itself
+    Meaning meaning;
+};
+
 const char* const kGuard = "loadWithLastWriteTimeChecking";
 const char* const kGuardStart = "start load ";
-const char* const kGuardProgress[] = {"load success", "file is alerady loaded"};
+const char* const kEntry = "transParamsToSettings";
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+// The library's messages this report knows, in one place; the first row that
+// fits a line gives its meaning, and a line no row fits is not told. The guard
+// logs the text of an exception in its load: a parse error (or a number the
+// parser cannot hold) or a failed status query means nothing of the file was
+// read; a value the reader refuses leaves what was read before it.
+const Text kTexts[] = {
+    {kGuard, kGuardStart, "", false, Meaning::GuardStart},
+    {kGuard, "load success", "", true, Meaning::Progress},
+    {kGuard, "file is alerady loaded", "", true, Meaning::Progress},
+    {kGuard, "warning: file is not exist", "", true, Meaning::NothingRead},
+    {kGuard, "[json.exception.parse_error.", "", false, Meaning::NothingRead},
+    {kGuard, "[json.exception.out_of_range.406]", "", false, Meaning::NothingRead},
+    {kGuard, "boost::filesystem::", "", false, Meaning::NothingRead},
+    {kGuard, "", "", false, Meaning::Problem},
+    // "file ... is too large: ..." and "load ... failed!": the file was not read.
+    {"loadJsonFile", "", "", false, Meaning::NothingRead},
+    {"saveJsonFile", "", "", false, Meaning::Problem},
+    {kEntry, "Start transform", "", true, Meaning::CallStart},
+    {kEntry, "From ", " load inspect settings json failed.", false, Meaning::InspectNotLoaded},
+    {kEntry, "From ", " load learn settings json failed.", false, Meaning::LearnNotLoaded},
+    {kEntry, "Save inspect settings json to ", " success.", false, Meaning::InspectSaved},
+    {kEntry, "Save learn settings json to ", " success.", false, Meaning::LearnSaved},
+    {kEntry, "Load json file ", " faild.", false, Meaning::Problem},
+    {kEntry, "", " failed.", false, Meaning::Problem},
+    {kEntry, "Transform failed: ", "", false, Meaning::Problem},
+    {"importUserConfigToSettings", "User config version is invalid.", "", true, Meaning::Problem},
+    {nullptr, "", " failed!", false, Meaning::Problem},
+    {nullptr, "", " failed.", false, Meaning::Problem},
+    {nullptr, "warning: ", "", false, Meaning::Problem},
+};
 
-bool endsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+const char* const kInspectDocument = "PCBOnlineSettings.json";
+const char* const kLearnDocument = "PCBLearnSettings.json";
+
+bool fits(const Text& text, const std::string& function, const std::string& message) {
+    if (text.function != nullptr && function != text.function) return false;
+    const std::string begin = text.begin;
+    const std::string end = text.end;
+    if (text.whole) return message == begin;
+    return message.size() >= begin.size() + end.size() && message.compare(0, begin.size(), begin) == 0 &&
+           message.compare(message.size() - end.size(), end.size(), end) == 0;
 }
 
-// The messages of the other functions that report something gone wrong: a file
-// or a step that failed, the transform ended early, a version naming no layout.
-bool reportsProblem(const std::string& message) {
-    return endsWith(message, " failed!") || endsWith(message, " failed.") || endsWith(message, " faild.") ||
-           startsWith(message, "Transform failed: ") || startsWith(message, "warning: ") ||
-           message == "User config version is invalid.";
-}
-
-bool isGuardProgress(const std::string& message) {
-    if (startsWith(message, kGuardStart)) return true;
-    for (const char* progress : kGuardProgress) {
-        if (message == progress) return true;
+Meaning meaningOf(const std::string& function, const std::string& message) {
+    for (const Text& text : kTexts) {
+        if (fits(text, function, message)) return text.meaning;
     }
-    return false;
+    return Meaning::Progress;
 }
 
 struct LogLine {
@@ -58,62 +100,63 @@ bool parseLine(const std::string& line, LogLine& out) {
 
 }  // namespace
 
-std::uintmax_t logSize(const std::string& log) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(log, ec);
-    return ec ? 0 : size;
-}
-
-std::vector<std::string> problemLines(const std::string& appended) {
+CallReport readCallLines(const std::string& lines) {
     // A line without a time stamp is the rest of a message that held a line break.
     std::vector<LogLine> entries;
-    std::istringstream in(appended);
+    bool strayFirst = false;
+    std::istringstream in(lines);
     for (std::string line; std::getline(in, line);) {
         LogLine entry;
         if (parseLine(line, entry)) {
             entries.push_back(entry);
         } else if (!entries.empty()) {
             entries.back().message += "\n" + line;
+        } else {
+            strayFirst = true;
         }
     }
 
-    std::vector<std::string> out;
+    CallReport report;
+    int calls = 0;
+    bool callFirst = false;
     std::string guardFile;
-    for (const LogLine& entry : entries) {
-        if (entry.function == kGuard) {
-            if (startsWith(entry.message, kGuardStart))
-                guardFile = entry.message.substr(std::string(kGuardStart).size());
-            if (isGuardProgress(entry.message)) continue;
-            out.push_back(guardFile.empty() ? entry.message : guardFile + ": " + entry.message);
-        } else if (reportsProblem(entry.message)) {
-            out.push_back(entry.message);
+    bool nothingRead = false;      // of the guard's present document
+    bool inspectDefaults = false;  // the document could not be loaded at all
+    bool learnDefaults = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const LogLine& entry = entries[i];
+        const Meaning meaning = meaningOf(entry.function, entry.message);
+        switch (meaning) {
+            case Meaning::Progress:
+            case Meaning::GuardStart:
+                break;
+            case Meaning::CallStart:
+                ++calls;
+                if (i == 0) callFirst = true;
+                break;
+            case Meaning::InspectSaved:
+                if (inspectDefaults) report.savedFromDefaults.push_back(kInspectDocument);
+                break;
+            case Meaning::LearnSaved:
+                if (learnDefaults) report.savedFromDefaults.push_back(kLearnDocument);
+                break;
+            default:
+                if (entry.function == kGuard) {
+                    report.problems.push_back(guardFile.empty() ? entry.message : guardFile + ": " + entry.message);
+                } else {
+                    report.problems.push_back(entry.message);
+                }
         }
+        if (meaning == Meaning::GuardStart) {
+            guardFile = entry.message.substr(std::string(kGuardStart).size());
+            nothingRead = false;
+        }
+        if (meaning == Meaning::NothingRead) nothingRead = true;
+        if (meaning == Meaning::InspectNotLoaded) inspectDefaults = nothingRead;
+        if (meaning == Meaning::LearnNotLoaded) learnDefaults = nothingRead;
     }
-    return out;
-}
-
-bool reportLog(const std::string& log, std::uintmax_t sizeBefore, std::ostream& err) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(log, ec);
-    const std::uintmax_t sizeAfter = logSize(log);
-    if (ec || !fs::is_regular_file(status) || sizeAfter == sizeBefore) {
-        const std::string why = ec                             ? ec.message()
-                                : !fs::exists(status)          ? "it is not there"
-                                : !fs::is_regular_file(status) ? "it is not a file"
-                                                               : "nothing could be added to it";
-        err << "paramtrans: no log could be written to " << log << ": " << why << "\n";
-        return false;
-    }
-    // A log that shrank meanwhile was started afresh: all of it is new.
-    const std::uintmax_t from = sizeAfter > sizeBefore ? sizeBefore : 0;
-    std::ifstream in(log, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from));
-    const std::string appended((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const std::string& message : problemLines(appended)) {
-        std::istringstream lines(message);
-        for (std::string line; std::getline(lines, line);) err << "paramtrans: " << line << "\n";
-    }
-    return true;
+    report.oneCall = !strayFirst && callFirst && calls == 1;
+    return report;
 }
 
 }  // namespace paramtrans_tool

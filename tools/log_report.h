@@ -1,24 +1,27 @@
-// What one call added to the station's log, told on standard error: the lines
-// that report a failure or a warning, without their time stamps.
+// What one call wrote to the station's log, as the tool tells it on standard
+// error: the lines that report a failure or a warning, without their time
+// stamps, and the documents saved from the built-in defaults.
 #pragma once
 
-#include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace paramtrans_tool {
 
-// The log's size now; 0 when it is not there (yet).
-std::uintmax_t logSize(const std::string& log);
+struct CallReport {
+    // The failure and warning messages, in order (a message may span lines).
+    // One of the reload guard names the file it was loading.
+    std::vector<std::string> problems;
+    // The settings documents ("PCBOnlineSettings.json", "PCBLearnSettings.json")
+    // that could not be loaded at all and were saved all the same: from the
+    // built-in defaults and the user parameters.
+    std::vector<std::string> savedFromDefaults;
+    // Whether the lines are those of exactly one call: they begin with its
+    // first line and hold no other call's first line.
+    bool oneCall = false;
+};
 
-// The failure and warning messages among the log lines in `appended`, in order
-// (a message may span lines). One of the reload guard names the file it was loading.
-std::vector<std::string> problemLines(const std::string& appended);
-
-// Prints, each prefixed "paramtrans: ", what the call added to `log` after it
-// held `sizeBefore` bytes and reported as a failure or a warning; or, when the
-// call added nothing, that no log could be written. False in that case.
-bool reportLog(const std::string& log, std::uintmax_t sizeBefore, std::ostream& err);
+// `lines`: the log lines the call appended, time stamps and all.
+CallReport readCallLines(const std::string& lines);
 
 }  // namespace paramtrans_tool

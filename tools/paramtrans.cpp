@@ -2,15 +2,17 @@
 // station's two settings documents with the library's one call.
 #include <paramtrans/paramtrans.h>
 
-#include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "call_log.h"
 #include "log_report.h"
+#include "standard_streams.h"
 
 namespace {
 
@@ -38,6 +40,12 @@ std::string logPath() {
     return folder + kLog;
 }
 
+// Each line of a message on its own line of standard error.
+void printLines(const std::string& message) {
+    std::istringstream lines(message);
+    for (std::string line; std::getline(lines, line);) std::cerr << "paramtrans: " << line << "\n";
+}
+
 int usageError(const std::string& message) {
     std::cerr << "paramtrans: " << message << "\n" << kUsage;
     return 2;
@@ -46,6 +54,7 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    paramtrans_tool::prepareStandardStreams();
     std::vector<const char*> paths;
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
@@ -68,17 +77,37 @@ int main(int argc, char** argv) {
     }
     if (paths.size() != 3) return usageError("expected USERFILE LOADDIR SAVEDIR");
 
-    // The log only grows during the call: what lies past its old end is this call's.
+    // Other runs of the tool in this folder wait until this one has told its lines.
     const std::string log = logPath();
-    const std::uintmax_t logBefore = paramtrans_tool::logSize(log);
+    paramtrans_tool::CallLog callLog(log);
+    callLog.begin();
     const bool saved = transParamsToSettings(paths[0], paths[1], paths[2]);
-    const bool logged = paramtrans_tool::reportLog(log, logBefore, std::cerr);
-    if (saved) {
-        std::cout << "Saved PCBOnlineSettings.json and PCBLearnSettings.json to " << paths[2] << "\n";
-        return 0;
+    const paramtrans_tool::CallLines lines = callLog.end();
+
+    paramtrans_tool::CallReport report;
+    switch (lines.found) {
+        case paramtrans_tool::CallLines::Found::Lines:
+            report = paramtrans_tool::readCallLines(lines.lines);
+            for (const std::string& message : report.problems) printLines(message);
+            break;
+        case paramtrans_tool::CallLines::Found::NoLog:
+            std::cerr << "paramtrans: no log could be written to " << log << ": " << lines.why << "\n";
+            break;
+        case paramtrans_tool::CallLines::Found::CannotTell:
+            std::cerr << "paramtrans: cannot tell this call's lines in " << log << ": " << lines.why << "\n";
+            break;
     }
-    std::cerr << "paramtrans: transform of " << paths[0] << " failed";
-    if (logged) std::cerr << "; see " << log;
-    std::cerr << "\n";
-    return 1;
+    if (!saved) {
+        std::cerr << "paramtrans: transform of " << paths[0] << " failed";
+        if (lines.found != paramtrans_tool::CallLines::Found::NoLog) std::cerr << "; see " << log;
+        std::cerr << "\n";
+    }
+    for (const std::string& document : report.savedFromDefaults) {
+        std::cerr << "paramtrans: " << document << " was saved from built-in defaults: it could not be loaded from "
+                  << paths[1] << "\n";
+    }
+    if (!saved) return 1;
+    // Its standard output may be gone: the call's result is the saves'.
+    std::cout << "Saved PCBOnlineSettings.json and PCBLearnSettings.json to " << paths[2] << "\n";
+    return 0;
 }

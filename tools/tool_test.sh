@@ -89,6 +89,14 @@ echo '{"Version": "Copper",' >truncated.json
 expect_stderr 1 "paramtrans: Transform failed: [json.exception.parse_error.101] parse error at line 2, column 1: syntax error while parsing object key - unexpected end of input; expected string literal
 paramtrans: transform of truncated.json failed; see $log" truncated.json settings out
 
+# A user file past the size bound: the reason as well.
+truncate -s 65M big.json
+expect_stderr 1 "paramtrans: file big.json is too large: more than 67108864 bytes
+paramtrans: load big.json failed!
+paramtrans: Load json file big.json faild.
+paramtrans: transform of big.json failed; see $log" big.json settings out
+rm big.json
+
 # Warnings of a call that saved: nothing applied, or defaults in place of the station's settings.
 echo '{}' >empty.json
 expect_stderr 0 "paramtrans: User config version is invalid." empty.json settings out
@@ -97,13 +105,34 @@ expect_stderr 0 "paramtrans: User config version is invalid." plastic.json setti
 expect_stderr 0 "paramtrans: nowhere\\\\PCBOnlineSettings.json: warning: file is not exist
 paramtrans: From nowhere load inspect settings json failed.
 paramtrans: nowhere\\\\PCBLearnSettings.json: warning: file is not exist
-paramtrans: From nowhere load learn settings json failed." copper.json nowhere out
+paramtrans: From nowhere load learn settings json failed.
+paramtrans: PCBOnlineSettings.json was saved from built-in defaults: it could not be loaded from nowhere
+paramtrans: PCBLearnSettings.json was saved from built-in defaults: it could not be loaded from nowhere" copper.json nowhere out
 mkdir broken
 cp settings/PCBOnlineSettings.json broken/
 echo 'not json' >broken/PCBLearnSettings.json
 expect_stderr 0 "paramtrans: broken\\\\PCBLearnSettings.json: [json.exception.parse_error.101] parse error at line 1, column 2: syntax error while parsing value - invalid literal; last read: 'no'
 paramtrans: broken\\\\PCBLearnSettings.json: load failed
-paramtrans: From broken load learn settings json failed." copper.json broken out
+paramtrans: From broken load learn settings json failed.
+paramtrans: PCBLearnSettings.json was saved from built-in defaults: it could not be loaded from broken" copper.json broken out
+# A value the reader refuses ends the load there, keeping what was read before
+# it: not saved from the defaults alone.
+mkdir refused
+cp settings/PCBLearnSettings.json refused/
+echo '{"Version": 5}' >refused/PCBOnlineSettings.json
+expect_stderr 0 "paramtrans: refused\\\\PCBOnlineSettings.json: [json.exception.type_error.302] type must be string, but is number
+paramtrans: refused\\\\PCBOnlineSettings.json: load failed
+paramtrans: From refused load inspect settings json failed." copper.json refused out
+# A failed call that saved one document: its defaults line ends stderr.
+mkdir -p half/PCBLearnSettings.json
+expect_stderr 1 "paramtrans: nowhere\\\\PCBOnlineSettings.json: warning: file is not exist
+paramtrans: From nowhere load inspect settings json failed.
+paramtrans: nowhere\\\\PCBLearnSettings.json: warning: file is not exist
+paramtrans: From nowhere load learn settings json failed.
+paramtrans: save half\\\\PCBLearnSettings.json failed!
+paramtrans: Save learn settings json to half failed.
+paramtrans: transform of copper.json failed; see $log
+paramtrans: PCBOnlineSettings.json was saved from built-in defaults: it could not be loaded from nowhere" copper.json nowhere half
 
 # No log can be written where DebugMessage is a file.
 mkdir nolog && touch nolog/DebugMessage

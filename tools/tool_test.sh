@@ -143,6 +143,131 @@ expect_stderr 1 "paramtrans: no log could be written to $work/nolog/DebugMessage
 paramtrans: transform of missing.json failed" missing.json ../settings ../out
 cd "$work"
 
+# Each case below runs in a folder of its own, with its own log.
+fresh() {  # fresh NAME: a new folder with the user file and the settings, made current
+    mkdir "$work/$1"
+    cd "$work/$1"
+    cp -r "$examples/settings" settings
+    cp "$examples/copper.json" copper.json
+    mkdir out
+    log="$work/$1/DebugMessage/Velmora.log"
+}
+
+# Calls in one folder at the same time take turns: each tells its own lines only.
+fresh concurrent
+for i in 1 2 3 4 5 6 7 8 9 10; do
+    "$tool" copper.json settings out >/dev/null 2>"good$i" &
+    "$tool" missing.json settings out >/dev/null 2>"bad$i" &
+done
+wait
+for i in 1 2 3 4 5 6 7 8 9 10; do
+    [ ! -s "good$i" ] || { echo "FAIL: a good call told lines of others:"; cat "good$i"; fail=1; }
+    [ "$(cat "bad$i")" = "paramtrans: load missing.json failed!
+paramtrans: Load json file missing.json faild.
+paramtrans: transform of missing.json failed; see $log" ] || { echo "FAIL: a failed call told:"; cat "bad$i"; fail=1; }
+done
+
+# The log changed during the call. Its standard output a full pipe, the call
+# stops at the library's print of its first failed save; there the log is
+# changed, then the pipe is drained and the call goes on.
+during() {  # during CHANGE ARGS...: CHANGE is a command run on the log
+    local change="$1"
+    shift
+    mkfifo full
+    exec 3<>full
+    dd if=/dev/zero of=full bs=4096 oflag=nonblock 2>/dev/null
+    "$tool" "$@" >full 2>"$work/stderr" 3<&- &
+    local pid=$! tries=0
+    until grep -q '\[saveJsonFile\]' "$log" 2>/dev/null || [ "$tries" -ge 1000 ]; do
+        sleep 0.01
+        tries=$((tries + 1))
+    done
+    $change
+    cat <&3 >/dev/null &
+    local drain=$!
+    wait "$pid"
+    rc=$?
+    kill "$drain"
+    wait "$drain" 2>/dev/null
+    exec 3<&-
+    out=""
+    err="$(cat "$work/stderr")"
+}
+expect_during() {  # expect_during CHANGE WHY: the call cannot tell its lines, and says WHY
+    local change="$1" why="$2" want
+    during "$change" copper.json nowhere missing
+    want="paramtrans: cannot tell this call's lines in $log: $why
+paramtrans: transform of copper.json failed; see $log"
+    [ "$rc" -eq 1 ] && [ "$err" = "$want" ] || report "wanted exit 1 and on stderr:
+$want
+" "during $change" copper.json nowhere missing
+}
+cut_log() { : >"$log"; }
+rename_log() { mv "$log" "$log.1"; }
+# A log rotated by copy and truncate, one that held lines and a new one.
+fresh cut
+"$tool" copper.json settings out >/dev/null
+expect_during cut_log "it was cut or written to by another process during the call"
+fresh cut_new
+expect_during cut_log "it was cut or written to by another process during the call"
+fresh renamed
+"$tool" copper.json settings out >/dev/null
+expect_during rename_log "it was renamed, replaced or removed during the call"
+grep -q 'Save learn settings json to missing failed.' "$log.1" || { echo "FAIL: the call's lines are not in $log.1"; fail=1; }
+
+# Standard output a pipe whose reader has gone: the saves are the result.
+fresh gone
+mkfifo ready
+{ read -r _ <ready; "$tool" copper.json settings out 2>"$work/stderr"; echo "$?" >rc; } | { exec 0<&-; echo >ready; }
+[ "$(cat rc)" = 0 ] && [ ! -s "$work/stderr" ] || { echo "FAIL: exit $(cat rc) with standard output gone"; cat "$work/stderr"; fail=1; }
+# A standard stream closed: the library's print of a failed save, and the
+# tool's report, stay out of the log.
+closed_ok() {  # closed_ok WHICH: exit 1 and only time-stamped lines in the log
+    [ "$rc" -eq 1 ] && ! grep -v '^[0-9]' "$log" >/dev/null ||
+        { echo "FAIL: with standard $1 closed, exit $rc and the log holds:"; cat "$log"; fail=1; }
+}
+"$tool" copper.json settings missing >&- 2>/dev/null
+rc=$?
+closed_ok output
+"$tool" copper.json settings missing >/dev/null 2>&-
+rc=$?
+closed_ok error
+
+# Permissions: as a user other than root, who may be refused.
+if [ "$(id -u)" = 0 ]; then
+    if command -v setpriv >/dev/null; then
+        as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    else
+        as_user() { return 125; }
+    fi
+    chmod 755 "$work"
+else
+    as_user() { "$@"; }
+fi
+owned() {  # owned NAME: a fresh folder that the user owns
+    fresh "$1"
+    [ "$(id -u)" != 0 ] || chown -R 65534:65534 "$work/$1"
+}
+owned unreadable
+as_user "$tool" copper.json settings out >/dev/null 2>&1
+if [ -s "$log" ]; then
+    chmod 200 "$log"
+    run_as() { as_user "$tool" "$@" >"$work/stdout" 2>"$work/stderr"; rc=$?; out="$(cat "$work/stdout")"; err="$(cat "$work/stderr")"; }
+    run_as copper.json nowhere out
+    want="paramtrans: cannot tell this call's lines in $log: it cannot be read: Permission denied"
+    [ "$rc" -eq 0 ] && [ "$err" = "$want" ] || report "wanted exit 0 and on stderr: $want" copper.json nowhere out
+    # No folder for the log where the user may not make one: the real reason.
+    owned nofolder
+    chmod 555 "$work/nofolder"
+    run_as copper.json settings out
+    want="paramtrans: no log could be written to $log: Permission denied"
+    [ "$rc" -eq 0 ] && [ "$err" = "$want" ] || report "wanted exit 0 and on stderr: $want" copper.json settings out
+    chmod 755 "$work/nofolder"
+else
+    echo "SKIP: no other user to run the tool as"
+fi
+cd "$work"
+
 # A path that begins with a dash, after --.
 cp copper.json ./-user.json
 expect 0 '^Saved' -- -user.json settings out

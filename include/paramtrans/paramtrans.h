@@ -48,7 +48,9 @@ public:
 // settingsLoadDir, applies the user parameter file userConfigFile
 // (layout "Copper" or "Paper") and saves both documents into settingsSaveDir.
 // Returns true when both documents were saved. Every step is logged to
-// "DebugMessage/Velmora.log" under the current folder.
+// "DebugMessage/Velmora.log" under the current folder. A save that fails is
+// also printed on standard output, "save " + path + " failed!", as the station
+// expects (a closed pipe there does not end the process).
 PARAMTRANS_API bool transParamsToSettings(const char* userConfigFile, const char* settingsLoadDir,
                                           const char* settingsSaveDir);
 

@@ -32,18 +32,18 @@ int makeParentFolders(const std::string& file) {
 bool LogHandle::open(const std::string& path, std::string& why) {
     close();
     readable_ = true;
+    int folderFailure = 0;
     int fd = openLog(path, O_RDWR);
     if (fd < 0 && errno == ENOENT) {
-        const int folderFailure = makeParentFolders(path);
+        folderFailure = makeParentFolders(path);
         fd = openLog(path, O_RDWR);
-        if (fd < 0 && errno == ENOENT && folderFailure != 0) errno = folderFailure;
     }
     if (fd < 0 && errno == EACCES) {
         readable_ = false;
         fd = openLog(path, O_WRONLY);
     }
     if (fd < 0) {
-        why = reason(errno);
+        why = reason(errno == ENOENT && folderFailure != 0 ? folderFailure : errno);
         return false;
     }
     struct stat st {};

@@ -52,20 +52,19 @@ bool identityOf(HANDLE h, FileIdentity& out) {
 bool LogHandle::open(const std::string& path, std::string& why) {
     close();
     readable_ = true;
+    DWORD folderFailure = 0;
     HANDLE h = openLog(path, GENERIC_READ | FILE_APPEND_DATA);
     if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_PATH_NOT_FOUND) {
-        const DWORD folderFailure = makeParentFolders(path);
+        folderFailure = makeParentFolders(path);
         h = openLog(path, GENERIC_READ | FILE_APPEND_DATA);
-        if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_PATH_NOT_FOUND && folderFailure != 0) {
-            ::SetLastError(folderFailure);
-        }
     }
     if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
         readable_ = false;
         h = openLog(path, FILE_APPEND_DATA);
     }
     if (h == INVALID_HANDLE_VALUE) {
-        why = reason(::GetLastError());
+        const DWORD error = ::GetLastError();
+        why = reason(error == ERROR_PATH_NOT_FOUND && folderFailure != 0 ? folderFailure : error);
         return false;
     }
     if (::GetFileType(h) != FILE_TYPE_DISK) {

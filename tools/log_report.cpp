@@ -54,7 +54,6 @@ const Text kTexts[] = {
     {kEntry, "Save inspect settings json to ", " success.", false, Meaning::InspectSaved},
     {kEntry, "Save learn settings json to ", " success.", false, Meaning::LearnSaved},
     {kEntry, "Load json file ", " faild.", false, Meaning::Problem},
-    {kEntry, "", " failed.", false, Meaning::Problem},
     {kEntry, "Transform failed: ", "", false, Meaning::Problem},
     {"importUserConfigToSettings", "User config version is invalid.", "", true, Meaning::Problem},
     {nullptr, "", " failed!", false, Meaning::Problem},
@@ -123,16 +122,38 @@ CallReport readCallLines(const std::string& lines) {
     bool nothingRead = false;      // of the guard's present document
     bool inspectDefaults = false;  // the document could not be loaded at all
     bool learnDefaults = false;
+    // A message of the guard names the file it was loading.
+    const auto tell = [&](const LogLine& entry) {
+        const bool named = entry.function == kGuard && !guardFile.empty();
+        report.problems.push_back(named ? guardFile + ": " + entry.message : entry.message);
+    };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const LogLine& entry = entries[i];
-        const Meaning meaning = meaningOf(entry.function, entry.message);
-        switch (meaning) {
+        switch (meaningOf(entry.function, entry.message)) {
             case Meaning::Progress:
+                break;
             case Meaning::GuardStart:
+                guardFile = entry.message.substr(std::string(kGuardStart).size());
+                nothingRead = false;
                 break;
             case Meaning::CallStart:
                 ++calls;
-                if (i == 0) callFirst = true;
+                callFirst = callFirst || i == 0;
+                break;
+            case Meaning::Problem:
+                tell(entry);
+                break;
+            case Meaning::NothingRead:
+                nothingRead = true;
+                tell(entry);
+                break;
+            case Meaning::InspectNotLoaded:
+                inspectDefaults = nothingRead;
+                tell(entry);
+                break;
+            case Meaning::LearnNotLoaded:
+                learnDefaults = nothingRead;
+                tell(entry);
                 break;
             case Meaning::InspectSaved:
                 if (inspectDefaults) report.savedFromDefaults.push_back(kInspectDocument);
@@ -140,20 +161,7 @@ CallReport readCallLines(const std::string& lines) {
             case Meaning::LearnSaved:
                 if (learnDefaults) report.savedFromDefaults.push_back(kLearnDocument);
                 break;
-            default:
-                if (entry.function == kGuard) {
-                    report.problems.push_back(guardFile.empty() ? entry.message : guardFile + ": " + entry.message);
-                } else {
-                    report.problems.push_back(entry.message);
-                }
         }
-        if (meaning == Meaning::GuardStart) {
-            guardFile = entry.message.substr(std::string(kGuardStart).size());
-            nothingRead = false;
-        }
-        if (meaning == Meaning::NothingRead) nothingRead = true;
-        if (meaning == Meaning::InspectNotLoaded) inspectDefaults = nothingRead;
-        if (meaning == Meaning::LearnNotLoaded) learnDefaults = nothingRead;
     }
     report.oneCall = !strayFirst && callFirst && calls == 1;
     return report;

@@ -25,7 +25,8 @@ const char* const kUsage =
     "the folder LOADDIR, and saves both into the folder SAVEDIR (which may be LOADDIR).\n"
     "A settings file missing from LOADDIR is replaced by the built-in defaults.\n"
     "Every step is logged to DebugMessage/Velmora.log under the current folder; the\n"
-    "failures and warnings of the call are also printed on standard error.\n"
+    "failures and warnings of the call, and each document saved from the built-in\n"
+    "defaults, are also printed on standard error.\n"
     "\n"
     "Exit status: 0 both documents saved, 1 the transform failed, 2 usage error.\n"
     "Use -- before a path that begins with a dash.\n";

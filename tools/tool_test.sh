@@ -123,6 +123,19 @@ echo '{"Version": 5}' >refused/PCBOnlineSettings.json
 expect_stderr 0 "paramtrans: refused\\\\PCBOnlineSettings.json: [json.exception.type_error.302] type must be string, but is number
 paramtrans: refused\\\\PCBOnlineSettings.json: load failed
 paramtrans: From refused load inspect settings json failed." copper.json refused out
+# Other ways a settings file cannot be read at all: a number past the parser's
+# range, a folder in its place.
+for case in overflow folder; do
+    mkdir "$case"
+    cp settings/PCBLearnSettings.json "$case"/
+done
+echo '{"Version": 1e500}' >overflow/PCBOnlineSettings.json
+mkdir folder/PCBOnlineSettings.json
+for case in overflow folder; do
+    run copper.json "$case" out
+    [ "$rc" -eq 0 ] && [ "$(tail -n 1 <<<"$err")" = "paramtrans: PCBOnlineSettings.json was saved from built-in defaults: \
+it could not be loaded from $case" ] || report "did not tell the document saved from defaults" copper.json "$case" out
+done
 # A failed call that saved one document: its defaults line ends stderr.
 mkdir -p half/PCBLearnSettings.json
 expect_stderr 1 "paramtrans: nowhere\\\\PCBOnlineSettings.json: warning: file is not exist

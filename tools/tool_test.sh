@@ -8,8 +8,8 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 fail=0
 
-run() {  # run ARGS...: the tool's exit code in $rc, its output in $out and $err
-    "$tool" "$@" >"$work/stdout" 2>"$work/stderr"
+run() {  # run ARGS...: the tool's exit code in $rc, its output in $out and $err ($as: run by whom)
+    ${as:-} "$tool" "$@" >"$work/stdout" 2>"$work/stderr"
     rc=$?
     out="$(cat "$work/stdout")"
     err="$(cat "$work/stderr")"
@@ -265,17 +265,18 @@ owned unreadable
 as_user "$tool" copper.json settings out >/dev/null 2>&1
 if [ -s "$log" ]; then
     chmod 200 "$log"
-    run_as() { as_user "$tool" "$@" >"$work/stdout" 2>"$work/stderr"; rc=$?; out="$(cat "$work/stdout")"; err="$(cat "$work/stderr")"; }
-    run_as copper.json nowhere out
+    as=as_user
+    run copper.json nowhere out
     want="paramtrans: cannot tell this call's lines in $log: it cannot be read: Permission denied"
     [ "$rc" -eq 0 ] && [ "$err" = "$want" ] || report "wanted exit 0 and on stderr: $want" copper.json nowhere out
     # No folder for the log where the user may not make one: the real reason.
     owned nofolder
     chmod 555 "$work/nofolder"
-    run_as copper.json settings out
+    run copper.json settings out
     want="paramtrans: no log could be written to $log: Permission denied"
     [ "$rc" -eq 0 ] && [ "$err" = "$want" ] || report "wanted exit 0 and on stderr: $want" copper.json settings out
     chmod 755 "$work/nofolder"
+    as=""
 else
     echo "SKIP: no other user to run the tool as"
 fi

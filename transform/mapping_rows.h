@@ -200,7 +200,7 @@ template <class Config, template <class> class RowKind>
 MappingEntry<Config> direct(RowKind<Config> row) {
     return {nullptr, {}, {std::move(row)}};
 }
-// A rule, which reads no user node, so its table names the layout.
+// A rule reads no user node, so the layout is named: direct<Layout>(rule(r)).
 template <class Config>
 MappingEntry<Config> direct(RuleRow row) {
     return {nullptr, {}, {row}};

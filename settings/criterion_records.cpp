@@ -100,18 +100,6 @@ constexpr Field<AnomalyColorCriterion> kCriterionFields<AnomalyColorCriterion>[]
 
 }  // namespace
 
-std::vector<SizeGroup> sizeStartGroups() {
-    SizeGroup first;
-    first.begin = 0.0f;
-    first.end = 0.1f;
-    first.ratio = 0.3f;
-    SizeGroup second;
-    second.begin = 0.1f;
-    second.end = 0.6f;
-    second.ratio = 0.2f;
-    return {first, second};
-}
-
 template <class Criterion>
 void parse_criterion(const Json& js, Criterion& criterion) {
     readFields(js, criterion, kCriterionFields<Criterion>);

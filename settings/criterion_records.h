@@ -3,6 +3,7 @@
 // and the reader and writers of one criterion object of the document.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "common/json_file.h"
@@ -59,25 +60,26 @@ struct SizeGroup {
 using LineSizeGroup = SizeGroup;
 using CircleSizeGroup = SizeGroup;
 
-// The two groups every nick/prot list of a new line, circle or rectangle
-// criterion starts with, whatever the group type.
+// The two groups every list of a new line, circle or rectangle criterion
+// starts with: 0 to 0.1 and 0.1 to 0.6. A nick/prot group limits a defect to
+// 0.03 and to 0.25, then 0.2, of the width; a size group to 0.3, then 0.2.
 template <class Group>
-std::vector<Group> nickProtStartGroups() {
-    Group first;
-    first.begin = 0.0f;
-    first.end = 0.1f;
-    first.disAbsolute = 0.03f;
-    first.disRatio = 0.25f;
-    Group second;
-    second.begin = 0.1f;
-    second.end = 0.6f;
-    second.disAbsolute = 0.03f;
-    second.disRatio = 0.2f;
-    return {first, second};
+std::vector<Group> startGroups() {
+    std::vector<Group> groups(2);
+    groups[0].begin = 0.0f;
+    groups[0].end = 0.1f;
+    groups[1].begin = 0.1f;
+    groups[1].end = 0.6f;
+    if constexpr (std::is_same_v<Group, SizeGroup>) {
+        groups[0].ratio = 0.3f;
+        groups[1].ratio = 0.2f;
+    } else {
+        for (Group& group : groups) group.disAbsolute = 0.03f;
+        groups[0].disRatio = 0.25f;
+        groups[1].disRatio = 0.2f;
+    }
+    return groups;
 }
-
-// The two groups every size list of a new line or circle criterion starts with.
-std::vector<SizeGroup> sizeStartGroups();
 
 struct TopologyCriterion {
     TopologyDefectLimit island{0.01f, 2.5e-05f};
@@ -85,23 +87,23 @@ struct TopologyCriterion {
 };
 
 struct LineCriterion {
-    std::vector<LineNickProtGroup> nick = nickProtStartGroups<LineNickProtGroup>();
-    std::vector<LineNickProtGroup> prot = nickProtStartGroups<LineNickProtGroup>();
-    std::vector<LineSizeGroup> minSize = sizeStartGroups();
-    std::vector<LineSizeGroup> maxSize = sizeStartGroups();
+    std::vector<LineNickProtGroup> nick = startGroups<LineNickProtGroup>();
+    std::vector<LineNickProtGroup> prot = startGroups<LineNickProtGroup>();
+    std::vector<LineSizeGroup> minSize = startGroups<LineSizeGroup>();
+    std::vector<LineSizeGroup> maxSize = startGroups<LineSizeGroup>();
     OptionalValue<float> minSizeAbsolute = 0.05f;
 };
 
 struct CircleCriterion {
-    std::vector<CircleNickProtGroup> nick = nickProtStartGroups<CircleNickProtGroup>();
-    std::vector<CircleNickProtGroup> prot = nickProtStartGroups<CircleNickProtGroup>();
-    std::vector<CircleSizeGroup> minSize = sizeStartGroups();
-    std::vector<CircleSizeGroup> maxSize = sizeStartGroups();
+    std::vector<CircleNickProtGroup> nick = startGroups<CircleNickProtGroup>();
+    std::vector<CircleNickProtGroup> prot = startGroups<CircleNickProtGroup>();
+    std::vector<CircleSizeGroup> minSize = startGroups<CircleSizeGroup>();
+    std::vector<CircleSizeGroup> maxSize = startGroups<CircleSizeGroup>();
 };
 
 struct RectangleCriterion {
-    std::vector<RectangleNickProtGroup> nick = nickProtStartGroups<RectangleNickProtGroup>();
-    std::vector<RectangleNickProtGroup> prot = nickProtStartGroups<RectangleNickProtGroup>();
+    std::vector<RectangleNickProtGroup> nick = startGroups<RectangleNickProtGroup>();
+    std::vector<RectangleNickProtGroup> prot = startGroups<RectangleNickProtGroup>();
 };
 
 struct PolygonCriterion {

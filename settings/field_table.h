@@ -16,6 +16,16 @@
 
 namespace paramtrans {
 
+class RankIndex;
+
+// What a writer is given besides the values: the rank names of the inspect
+// document, made once per save, since a search of the rank table for every
+// criterion would be quadratic in a large table. Null where a document has no
+// criteria to write.
+struct WritingContext {
+    const RankIndex* ranks = nullptr;
+};
+
 template <class S>
 using MemberPointer =
     std::variant<std::monostate, OptionalValue<bool> S::*, OptionalValue<int> S::*, OptionalValue<float> S::*,
@@ -47,7 +57,7 @@ struct Field {
     // Kind::Object: reads the value under key into the owner; writes into a
     // null node, which the caller stores under key only when it is filled.
     void (*readObject)(const Json& value, S& owner) = nullptr;
-    void (*writeObject)(const S& owner, Json& node) = nullptr;
+    void (*writeObject)(const S& owner, Json& node, const WritingContext& context) = nullptr;
     bool alwaysWritten = false;
 
     template <class T>
@@ -57,14 +67,15 @@ struct Field {
         if (!kindFits<T>(kind_)) throw std::logic_error("kind does not fit the member");
     }
 
-    constexpr Field(const char* key_, void (*read)(const Json&, S&), void (*write)(const S&, Json&))
+    constexpr Field(const char* key_, void (*read)(const Json&, S&),
+                    void (*write)(const S&, Json&, const WritingContext&))
         : key(key_), kind(Kind::Object), member(), readObject(read), writeObject(write) {}
 };
 
 template <class S, std::size_t N>
 void readFields(const Json& object, S& owner, const Field<S> (&table)[N]);
 template <class S, std::size_t N>
-void writeFields(const S& owner, Json& node, const Field<S> (&table)[N]);
+void writeFields(const S& owner, Json& node, const Field<S> (&table)[N], const WritingContext& context = {});
 
 namespace detail {
 
@@ -107,8 +118,8 @@ void readNested(const Json& value, OwnerOf<M>& owner) {
 }
 
 template <auto M, const auto& Table>
-void writeNested(const OwnerOf<M>& owner, Json& node) {
-    writeFields(owner.*M, node, Table);
+void writeNested(const OwnerOf<M>& owner, Json& node, const WritingContext& context) {
+    writeFields(owner.*M, node, Table, context);
 }
 
 // A list is rebuilt only from a non-empty array: every element becomes a new
@@ -126,10 +137,10 @@ void readList(const Json& value, OwnerOf<M>& owner) {
 }
 
 template <auto M, const auto& Table>
-void writeList(const OwnerOf<M>& owner, Json& node) {
+void writeList(const OwnerOf<M>& owner, Json& node, const WritingContext& context) {
     for (const auto& group : owner.*M) {
         Json element;  // a group with nothing set is written as null
-        writeFields(group, element, Table);
+        writeFields(group, element, Table, context);
         node.push_back(std::move(element));
     }
 }
@@ -167,13 +178,14 @@ void readFields(const Json& object, S& owner, const Field<S> (&table)[N]) {
 }
 
 // Writes every set field into node (null or an object); a nested object or a
-// list appears only when something in it is written.
+// list appears only when something in it is written. The context is passed on
+// to every object writer.
 template <class S, std::size_t N>
-void writeFields(const S& owner, Json& node, const Field<S> (&table)[N]) {
+void writeFields(const S& owner, Json& node, const Field<S> (&table)[N], const WritingContext& context) {
     for (const Field<S>& field : table) {
         if (field.kind == Kind::Object) {
             Json part;
-            field.writeObject(owner, part);
+            field.writeObject(owner, part, context);
             if (!part.is_null()) detail::storeMember(node, field.key, std::move(part));
         } else {
             std::visit([&](auto member) { detail::writeMember(node, field, owner, member); }, field.member);

@@ -1,5 +1,6 @@
 #include "settings/inspect_document.h"
 
+#include <cassert>
 #include <string>
 
 #include "common/json_file.h"
@@ -92,18 +93,14 @@ constexpr Field<InspectTopologyDetector> kTopologyDetectorFields[] = {
     {"pinholeEnable", Kind::Boolean, &InspectTopologyDetector::pinholeEnable},
 };
 
-constexpr Field<InspectLineDetector> kLineDetectorFields[] = {
-    {"nickEnable", Kind::Boolean, &InspectLineDetector::nickEnable},
-    {"protEnable", Kind::Boolean, &InspectLineDetector::protEnable},
-    {"minSizeEnable", Kind::Boolean, &InspectLineDetector::minSizeEnable},
-    {"maxSizeEnable", Kind::SwitchOrNumber, &InspectLineDetector::maxSizeEnable},
-};
-
-constexpr Field<InspectCirclePadDetector> kCirclePadDetectorFields[] = {
-    {"nickEnable", Kind::Boolean, &InspectCirclePadDetector::nickEnable},
-    {"protEnable", Kind::Boolean, &InspectCirclePadDetector::protEnable},
-    {"minSizeEnable", Kind::Boolean, &InspectCirclePadDetector::minSizeEnable},
-    {"maxSizeEnable", Kind::SwitchOrNumber, &InspectCirclePadDetector::maxSizeEnable},
+// The line and the circle pad detector have the same switches, "maxSizeEnable"
+// a switch or a number in both.
+template <class Detector>
+constexpr Field<Detector> kNickProtSizeSwitchFields[] = {
+    {"nickEnable", Kind::Boolean, &Detector::nickEnable},
+    {"protEnable", Kind::Boolean, &Detector::protEnable},
+    {"minSizeEnable", Kind::Boolean, &Detector::minSizeEnable},
+    {"maxSizeEnable", Kind::SwitchOrNumber, &Detector::maxSizeEnable},
 };
 
 constexpr Field<InspectRectangleDetector> kRectangleDetectorFields[] = {
@@ -168,14 +165,9 @@ void readRankOptions(const Json& value, S& settings) {
     }
 }
 
-void writeRankOptions(const S& settings, Json& node) {
+void writeRankOptions(const S& settings, Json& node, const WritingContext&) {
     for (const auto& rank : settings.RankOptions) node[rank.first] = rank.second;
 }
-
-// The rank names of the document being written, made once per save: a search
-// of the table per criterion would be quadratic in a large table. Set only
-// while serializeInspectSettings runs, on its own thread.
-thread_local const RankIndex* tWritingRanks = nullptr;
 
 // A detector's own keys, then its criteria, stored under rank names in the
 // document and under rank values in memory.
@@ -195,12 +187,14 @@ void readDetector(const Json& value, S& settings) {
 }
 
 template <auto Detector, const auto& Table>
-void writeDetector(const S& settings, Json& node) {
+void writeDetector(const S& settings, Json& node, const WritingContext& context) {
     const auto& detector = settings.*Detector;
-    writeFields(detector, node, Table);
+    writeFields(detector, node, Table, context);
     if (detector.criterions.empty()) return;
+    // Made by serializeInspectSettings from the table being written.
+    assert(context.ranks != nullptr);
     for (const auto& entry : detector.criterions) {
-        const std::string* name = tWritingRanks->nameOf(entry.first);
+        const std::string* name = context.ranks->nameOf(entry.first);
         if (name == nullptr) continue;  // no rank carries this value: not written
         Json& criterion_js = node["criterions"][*name];
         serialize_criterion(entry.second, criterion_js);
@@ -225,8 +219,8 @@ constexpr Field<S> kInspectFields[] = {
     nested<&S::DrillDetector, kDrillDetectorFields>("DrillDetector"),
     nested<&S::NonCircleDrillDetector, kNonCircleDrillDetectorFields>("NonCircleDrillDetector"),
     detector<&S::TopologyDetector, kTopologyDetectorFields>("TopologyDetector"),
-    detector<&S::LineDetector, kLineDetectorFields>("LineDetector"),
-    detector<&S::CirclePadDetector, kCirclePadDetectorFields>("CirclePadDetector"),
+    detector<&S::LineDetector, kNickProtSizeSwitchFields<InspectLineDetector>>("LineDetector"),
+    detector<&S::CirclePadDetector, kNickProtSizeSwitchFields<InspectCirclePadDetector>>("CirclePadDetector"),
     detector<&S::RectangleDetector, kRectangleDetectorFields>("RectangleDetector"),
     detector<&S::PolygonDetector, kPolygonDetectorFields>("PolygonDetector"),
     nested<&S::PostProcessing, kPostProcessingFields>("PostProcessing"),
@@ -246,13 +240,8 @@ bool parseInspectSettings(const Json& js, InspectSettings& settings) {
 
 bool serializeInspectSettings(const InspectSettings& settings, Json& js) {
     const RankIndex ranks(settings.RankOptions);
-    struct Scope {
-        const RankIndex* outer;
-        ~Scope() { tWritingRanks = outer; }
-    } scope{tWritingRanks};
-    tWritingRanks = &ranks;
     resetDocument(js);
-    writeFields(settings, js, kInspectFields);
+    writeFields(settings, js, kInspectFields, WritingContext{&ranks});
     return true;
 }
 

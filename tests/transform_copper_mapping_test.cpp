@@ -5,7 +5,7 @@
 
 #include "settings/inspect_settings.h"
 #include "settings/learn_settings.h"
-#include "transform/copper_mapping.h"
+#include "transform/layout_mappings.h"
 #include "transform_nodes.h"
 #include "userconfig/user_config_v1.h"
 
@@ -349,12 +349,13 @@ TEST(CopperMapping, NickProtListsFromGeneralValuesAndItems) {
         expectNickProt(inspect.RectangleDetector.criterions[0].nick[0], 0.0, 0.1f, 3.0, 0.25, "smt");
     }
     {
-        // The ratios: 1 - 0.8 and 1.2 - 1 in double, each narrowed to 0.2f.
+        // The ratios: 1 - 0.8 for the nick and 1.35 - 1 for the prot, in
+        // double, then narrowed to 0.2f and 0.35f.
         InspectSettings inspect = mapped(
-            {{"Pad", {{"Nick&Prot", nickProtEntry(true, num(25), nullptr, array({rangeItem(100, 600, 0.8, 1.2)}))}}}});
+            {{"Pad", {{"Nick&Prot", nickProtEntry(true, num(25), nullptr, array({rangeItem(100, 600, 0.8, 1.35)}))}}}});
         const CircleCriterion& c = inspect.CirclePadDetector.criterions[0];
         expectNickProt(c.nick[0], 0.1f, 0.6f, 0.025f, 0.2f, "pad nick");
-        expectNickProt(c.prot[0], 0.1f, 0.6f, 0.025f, 0.2f, "pad prot");
+        expectNickProt(c.prot[0], 0.1f, 0.6f, 0.025f, 0.35f, "pad prot");
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "settings/inspect_settings.h"
 #include "settings/learn_settings.h"
-#include "transform/paper_mapping.h"
+#include "transform/layout_mappings.h"
 #include "transform_nodes.h"
 #include "userconfig/user_config_v2.h"
 

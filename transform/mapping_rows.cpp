@@ -1,6 +1,7 @@
 #include "transform/mapping_rows.h"
 
 namespace paramtrans {
+namespace rows {
 namespace {
 
 bool writable(const AnyWrite& write, double x) {
@@ -71,4 +72,5 @@ void applySmallerOfTwo(InspectSettings& inspect, const SmallerOfTwo& rule) {
     rule.topologySize(inspect) = critical.value < cosmetic.value ? critical : cosmetic;
 }
 
+}  // namespace rows
 }  // namespace paramtrans

@@ -1,21 +1,21 @@
 // The one vocabulary of both user-file mappings: a mapping is a list of
 // entries, each owning the switch it reads from the user file (or none), the
 // settings switches that switch sets, and its rows, applied in order only
-// when the switch is on. A row is one of a few named kinds.
+// when the switch is on. A row is one of a few kinds, each a type of its own.
 #pragma once
 
+#include <cassert>
 #include <optional>
 #include <variant>
 #include <vector>
 
-#include "common/json_file.h"
 #include "settings/inspect_settings.h"
-#include "settings/learn_settings.h"
 #include "settings/rank_index.h"
 #include "transform/mapping_support.h"
 #include "userconfig/config_node.h"
 
 namespace paramtrans {
+namespace rows {
 
 template <class T>
 using FieldOf = OptionalValue<T>& (*)(InspectSettings&);
@@ -23,6 +23,11 @@ using FieldOf = OptionalValue<T>& (*)(InspectSettings&);
 template <class T>
 using RankFieldOf = OptionalValue<T>& (*)(InspectSettings&, int rank);
 using SwitchOf = FieldOf<bool>;
+// A node or a switch of the user file of a layout.
+template <class Config>
+using NodeOf = const ConfigNodePtr& (*)(const Config&);
+template <class Config>
+using EnableOf = bool (*)(const Config&);
 
 // One destination and the conversion that fills it.
 template <class T>
@@ -54,78 +59,6 @@ struct SmallerOfTwo {
     FieldOf<float> topologySize;
 };
 
-template <class Config>
-struct MappingRow {
-    enum Kind {
-        Number,     // a DOUBLE into one field
-        Range,      // a DOUBLE_RANGE whose halves go to two fields, both or neither
-        Name,       // an ENUM whose name table gives the value of every field listed
-        RankValue,  // an ARRAY of DOUBLE items, each into the criterion of its rank
-        Lists,      // lists of a criterion rebuilt from the user file
-        Rule,       // a rule over settings already mapped
-    } kind;
-    const ConfigNodePtr& (*node)(const Config&) = nullptr;
-    std::vector<AnyWrite> writes;
-    const NameTable* names = nullptr;
-    AnyRankWrite rankWrite = RankWrite<float>{nullptr, nullptr};
-    void (*rebuild)(InspectSettings&, const Config&) = nullptr;
-    const SmallerOfTwo* rule = nullptr;
-};
-
-template <class Config>
-using NodeOf = const ConfigNodePtr& (*)(const Config&);
-
-template <class Config>
-MappingRow<Config> number(NodeOf<Config> node, AnyWrite write) {
-    return {MappingRow<Config>::Number, node, {write}, nullptr};
-}
-template <class Config>
-MappingRow<Config> range(NodeOf<Config> node, AnyWrite first, AnyWrite second) {
-    return {MappingRow<Config>::Range, node, {first, second}, nullptr};
-}
-template <class Config>
-MappingRow<Config> name(NodeOf<Config> node, const NameTable& names, std::vector<AnyWrite> writes) {
-    return {MappingRow<Config>::Name, node, std::move(writes), &names};
-}
-template <class Config, class T>
-MappingRow<Config> rankValue(NodeOf<Config> node, T (*convert)(double), RankFieldOf<T> field) {
-    return {MappingRow<Config>::RankValue, node, {}, nullptr, RankWrite<T>{convert, field}};
-}
-template <class Config>
-MappingRow<Config> lists(void (*rebuild)(InspectSettings&, const Config&)) {
-    return {MappingRow<Config>::Lists, nullptr, {}, nullptr, RankWrite<float>{nullptr, nullptr}, rebuild};
-}
-template <class Config>
-MappingRow<Config> rule(const SmallerOfTwo& r) {
-    return {MappingRow<Config>::Rule, nullptr, {}, nullptr, RankWrite<float>{nullptr, nullptr}, nullptr, &r};
-}
-
-// The first group of a list, which is cut or grown to exactly that group.
-template <class List>
-typename List::value_type& onlyFirstGroup(List& list) {
-    if (list.empty()) list.emplace_back();
-    list.erase(list.begin() + 1, list.end());
-    return list.front();
-}
-
-template <class Config>
-struct MappingEntry {
-    bool (*enable)(const Config&);  // null: the rows are applied always, no switch set
-    std::vector<SwitchOf> switches;
-    std::vector<MappingRow<Config>> rows;
-};
-
-template <class Config>
-MappingEntry<Config> entry(bool (*enable)(const Config&), std::vector<SwitchOf> switches,
-                           std::vector<MappingRow<Config>> rows = {}) {
-    return {enable, std::move(switches), std::move(rows)};
-}
-// A direct parameter of the user file (or a rule), governed by no switch.
-template <class Config>
-MappingEntry<Config> direct(MappingRow<Config> row) {
-    return {nullptr, {}, {std::move(row)}};
-}
-
 // What the rows of one call share: the rank index is made once, at the first
 // rank row, from the table (no row changes it).
 class MappingContext {
@@ -148,29 +81,129 @@ void applyName(InspectSettings& inspect, const ConfigNodePtr& node, const NameTa
 void applyRankValue(MappingContext& context, const ConfigNodePtr& node, const AnyRankWrite& write);
 void applySmallerOfTwo(InspectSettings& inspect, const SmallerOfTwo& rule);
 
+// The kinds of row. A table builds them through the functions below, which
+// take every member a kind needs, so none is left unset.
+
+// A DOUBLE into one field.
 template <class Config>
-void applyRow(MappingContext& context, const Config& config, const MappingRow<Config>& row) {
-    InspectSettings& inspect = context.inspect;
-    switch (row.kind) {
-        case MappingRow<Config>::Number:
-            applyNumber(inspect, row.node(config), row.writes[0]);
-            break;
-        case MappingRow<Config>::Range:
-            applyRange(inspect, row.node(config), row.writes[0], row.writes[1]);
-            break;
-        case MappingRow<Config>::Name:
-            applyName(inspect, row.node(config), *row.names, row.writes);
-            break;
-        case MappingRow<Config>::RankValue:
-            applyRankValue(context, row.node(config), row.rankWrite);
-            break;
-        case MappingRow<Config>::Lists:
-            row.rebuild(inspect, config);
-            break;
-        case MappingRow<Config>::Rule:
-            applySmallerOfTwo(inspect, *row.rule);
-            break;
+struct NumberRow {
+    NodeOf<Config> node;
+    AnyWrite write;
+    void apply(MappingContext& context, const Config& config) const {
+        assert(node != nullptr);
+        applyNumber(context.inspect, node(config), write);
     }
+};
+
+// A DOUBLE_RANGE whose halves go to two fields, both or neither.
+template <class Config>
+struct RangeRow {
+    NodeOf<Config> node;
+    AnyWrite first, second;
+    void apply(MappingContext& context, const Config& config) const {
+        assert(node != nullptr);
+        applyRange(context.inspect, node(config), first, second);
+    }
+};
+
+// An ENUM whose name table gives the value of every field listed.
+template <class Config>
+struct NameRow {
+    NodeOf<Config> node;
+    const NameTable* names;
+    std::vector<AnyWrite> writes;
+    void apply(MappingContext& context, const Config& config) const {
+        assert(node != nullptr && names != nullptr);
+        applyName(context.inspect, node(config), *names, writes);
+    }
+};
+
+// An ARRAY of DOUBLE items, each into the criterion of its rank.
+template <class Config>
+struct RankValueRow {
+    NodeOf<Config> node;
+    AnyRankWrite write;
+    void apply(MappingContext& context, const Config& config) const {
+        assert(node != nullptr);
+        applyRankValue(context, node(config), write);
+    }
+};
+
+// Lists of a criterion rebuilt from the user file.
+template <class Config>
+struct ListsRow {
+    void (*rebuild)(InspectSettings&, const Config&);
+    void apply(MappingContext& context, const Config& config) const {
+        assert(rebuild != nullptr);
+        rebuild(context.inspect, config);
+    }
+};
+
+// A rule over settings already mapped; it reads nothing of the user file.
+struct RuleRow {
+    const SmallerOfTwo* rule;
+    template <class Config>
+    void apply(MappingContext& context, const Config&) const {
+        assert(rule != nullptr);
+        applySmallerOfTwo(context.inspect, *rule);
+    }
+};
+
+template <class Config>
+using MappingRow =
+    std::variant<NumberRow<Config>, RangeRow<Config>, NameRow<Config>, RankValueRow<Config>, ListsRow<Config>, RuleRow>;
+
+template <class Config>
+NumberRow<Config> number(NodeOf<Config> node, AnyWrite write) {
+    return {node, write};
+}
+template <class Config>
+RangeRow<Config> range(NodeOf<Config> node, AnyWrite first, AnyWrite second) {
+    return {node, first, second};
+}
+template <class Config>
+NameRow<Config> name(NodeOf<Config> node, const NameTable& names, std::vector<AnyWrite> writes) {
+    return {node, &names, std::move(writes)};
+}
+template <class Config, class T>
+RankValueRow<Config> rankValue(NodeOf<Config> node, T (*convert)(double), RankFieldOf<T> field) {
+    return {node, RankWrite<T>{convert, field}};
+}
+template <class Config>
+ListsRow<Config> lists(void (*rebuild)(InspectSettings&, const Config&)) {
+    return {rebuild};
+}
+inline RuleRow rule(const SmallerOfTwo& r) { return {&r}; }
+
+// The first group of a list, which is cut or grown to exactly that group.
+template <class List>
+typename List::value_type& onlyFirstGroup(List& list) {
+    if (list.empty()) list.emplace_back();
+    list.erase(list.begin() + 1, list.end());
+    return list.front();
+}
+
+template <class Config>
+struct MappingEntry {
+    EnableOf<Config> enable;  // null: the rows are applied always, no switch set
+    std::vector<SwitchOf> switches;
+    std::vector<MappingRow<Config>> rows;
+};
+
+template <class Config>
+MappingEntry<Config> entry(EnableOf<Config> enable, std::vector<SwitchOf> switches,
+                           std::vector<MappingRow<Config>> rows = {}) {
+    return {enable, std::move(switches), std::move(rows)};
+}
+// A direct parameter of the user file, governed by no switch.
+template <class Config, template <class> class RowKind>
+MappingEntry<Config> direct(RowKind<Config> row) {
+    return {nullptr, {}, {std::move(row)}};
+}
+// A rule reads no user node, so the layout is named: direct<Layout>(rule(r)).
+template <class Config>
+MappingEntry<Config> direct(RuleRow row) {
+    return {nullptr, {}, {row}};
 }
 
 // Each entry in order: its switches always set to its switch's value, its
@@ -184,21 +217,11 @@ void applyMapping(InspectSettings& inspect, const Config& config, const std::vec
             for (SwitchOf field : e.switches) field(inspect) = on;
             if (!on) continue;
         }
-        for (const MappingRow<Config>& row : e.rows) applyRow(context, config, row);
+        for (const MappingRow<Config>& row : e.rows) {
+            std::visit([&](const auto& kind) { kind.apply(context, config); }, row);
+        }
     }
 }
 
-// The learn step and the import, the same for both layouts.
-template <class Config>
-void mapUserConfigToLearn(LearnSettings& learn, const Config& config) {
-    applyContourizeMiddleThreshold(learn, config.General.ContourizeMiddleThreshold);
-}
-
-template <class Config, Config (*parse)(const Json&), void (*mapInspect)(InspectSettings&, const Config&)>
-void importUserConfig(const Json& document, InspectSettings& inspect, LearnSettings& learn) {
-    const Config user_config = parse(document);
-    mapInspect(inspect, user_config);
-    mapUserConfigToLearn(learn, user_config);
-}
-
+}  // namespace rows
 }  // namespace paramtrans

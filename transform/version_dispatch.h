@@ -13,9 +13,12 @@ namespace paramtrans {
 struct UserConfigVersion {
     int id;
     std::string name;
+    // Reads the document in this layout and applies it to both objects.
+    void (*import)(const Json& document, InspectSettings& inspect, LearnSettings& learn);
 };
 
-// {1, "Copper"}, {2, "Paper"}; never changed after the library is loaded.
+// {1, "Copper"}, {2, "Paper"}, each with its import; never changed after the
+// library is loaded. A layout is one line here.
 extern const std::vector<UserConfigVersion> userConfigVersions;
 
 // Checks "Version", stores it lower-cased in `inspect.Version` and applies

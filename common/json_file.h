@@ -30,9 +30,10 @@ bool loadJsonFile(const char* path, Json& document);
 // False (one log line, one line on standard output) when the save failed.
 bool saveJsonFile(const char* path, const Json& document);
 
-// Frees the document's values, children first. The JSON library's destructor
-// first allocates a stack as large as the widest container; after exhausted
-// memory that fails inside a destructor and ends the process.
+// Frees the document, which is then null, without allocating and without
+// recursion, at any depth and width. The JSON library's destructor first
+// allocates a stack as large as the widest container; after exhausted memory
+// that fails inside a destructor and ends the process.
 void releaseWithoutAllocating(Json& document);
 
 // Frees the document with releaseWithoutAllocating when the scope ends, by

@@ -1,5 +1,6 @@
 // A JSON document from and to a file. A file whose name does not exist is
-// tried once more under the path's GB2312 form (common/gb2312_retry.h).
+// tried once more under the path's GB2312 form (common/gb2312_retry.h); a save
+// only when the folder it names does not exist.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,8 @@ bool loadJsonFile(const char* path, Json& document);
 
 // Writes the document indented by 4 with a final line end. The text goes to a
 // fresh temporary file beside the target, which replaces the target only once
-// it is completely on disk: a failed save leaves the old file as it was.
+// it is completely on disk: a failed save leaves the old file as it was
+// (platform/file_replace.h says where it is written in place instead).
 // False (one log line, one line on standard output) when the save failed.
 bool saveJsonFile(const char* path, const Json& document);
 

@@ -1,6 +1,7 @@
 // The durable replace of a settings file against what writing in place kept:
 // links, owner and group, folders that refuse new files, files that cannot be
-// renamed over; and the process's mask, which other threads rely on.
+// renamed over, files that may not be written, names of nodes that are no
+// regular files; and the process's mask, which other threads rely on.
 #include <gtest/gtest.h>
 
 #include <atomic>

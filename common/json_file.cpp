@@ -26,26 +26,20 @@ public:
     }
 };
 
-// Below this depth the JSON library's own destructor frees what is left: it
-// holds one element per level of a deep, narrow document.
-constexpr int kReleaseDepth = 256;
+bool hasChildren(const Json& j) { return (j.is_array() || j.is_object()) && !j.empty(); }
 
-// Children go first, from the back, so every container the library destroys is empty.
-void releaseFrom(Json& j, int depth) {
-    if (depth > kReleaseDepth) return;
+// The last child of a container that has children.
+Json& lastChild(Json& j) {
+    if (j.is_array()) return j.get_ref<Json::array_t&>().back();
+    return std::prev(j.get_ref<Json::object_t&>().end())->second;
+}
+
+void dropLastChild(Json& j) {
     if (j.is_array()) {
-        auto& items = j.get_ref<Json::array_t&>();
-        while (!items.empty()) {
-            releaseFrom(items.back(), depth + 1);
-            items.pop_back();
-        }
-    } else if (j.is_object()) {
+        j.get_ref<Json::array_t&>().pop_back();
+    } else {
         auto& members = j.get_ref<Json::object_t&>();
-        while (!members.empty()) {
-            const auto last = std::prev(members.end());
-            releaseFrom(last->second, depth + 1);
-            members.erase(last);
-        }
+        members.erase(std::prev(members.end()));
     }
 }
 
@@ -60,7 +54,35 @@ ReadResult readUnderEitherName(const char* path, std::string& text) {
 
 }  // namespace
 
-void releaseWithoutAllocating(Json& document) { releaseFrom(document, 0); }
+// The way back up from the value being freed is kept in the tree itself: a
+// container that is gone down from holds, in the slot of the child taken out,
+// the containers above it. Moves only, so nothing allocates and nothing
+// recurses, whatever the depth and the width; only plain values and empty
+// containers are destroyed, and their destructors allocate nothing.
+void releaseWithoutAllocating(Json& document) {
+    Json above;  // null, or a container whose last child is the rest of the way up
+    Json current = std::move(document);
+    for (;;) {
+        if (hasChildren(current)) {
+            Json& last = lastChild(current);
+            if (!hasChildren(last)) {
+                dropLastChild(current);
+                continue;
+            }
+            Json child = std::move(last);
+            last = std::move(above);
+            above = std::move(current);
+            current = std::move(child);
+            continue;
+        }
+        current = nullptr;
+        if (above.is_null()) return;
+        Json rest = std::move(lastChild(above));
+        dropLastChild(above);
+        current = std::move(above);
+        above = std::move(rest);
+    }
+}
 
 bool loadJsonFile(const char* path, Json& document) {
     std::string text;

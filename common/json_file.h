@@ -1,5 +1,6 @@
 // A JSON document from and to a file. A file whose name does not exist is
-// tried once more under the path's GB2312 form (common/gb2312_retry.h).
+// tried once more under the path's GB2312 form (common/gb2312_retry.h); a save
+// only when the folder it names does not exist.
 #pragma once
 
 #include <cstdint>
@@ -26,13 +27,15 @@ bool loadJsonFile(const char* path, Json& document);
 
 // Writes the document indented by 4 with a final line end. The text goes to a
 // fresh temporary file beside the target, which replaces the target only once
-// it is completely on disk: a failed save leaves the old file as it was.
+// it is completely on disk: a failed save leaves the old file as it was
+// (platform/file_replace.h says where it is written in place instead).
 // False (one log line, one line on standard output) when the save failed.
 bool saveJsonFile(const char* path, const Json& document);
 
-// Frees the document's values, children first. The JSON library's destructor
-// first allocates a stack as large as the widest container; after exhausted
-// memory that fails inside a destructor and ends the process.
+// Frees the document, which is then null, without allocating and without
+// recursion, at any depth and width. The JSON library's destructor first
+// allocates a stack as large as the widest container; after exhausted memory
+// that fails inside a destructor and ends the process.
 void releaseWithoutAllocating(Json& document);
 
 // Frees the document with releaseWithoutAllocating when the scope ends, by

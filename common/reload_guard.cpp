@@ -51,7 +51,7 @@ bool loadWithLastWriteTimeChecking(const char* path, LoadRecord* record, LoadFun
         last_write_time = timeToString(getLastWriteTime(file));
     } catch (const std::exception& e) {
         // The file went away (or became unreadable) after the status query.
-        TeskFilelog::put(kGuard, e.what());
+        TeskFilelog::put(kGuard, loggedText(e.what()));
         TeskFilelog::put(kGuard, "load failed");
         record->loaded = false;
         return false;
@@ -66,7 +66,7 @@ bool loadWithLastWriteTimeChecking(const char* path, LoadRecord* record, LoadFun
     try {
         record->loaded = load_func(file, target);
     } catch (const std::exception& e) {
-        TeskFilelog::put(kGuard, e.what());
+        TeskFilelog::put(kGuard, loggedText(e.what()));
         record->loaded = false;
     }
 

@@ -23,6 +23,11 @@ enum class ReadResult {
 //   O_NOCTTY | O_CLOEXEC, then fstat and S_ISREG, then clear O_NONBLOCK;
 //   Windows: CreateFileW with sharing for read, write and delete, then
 //   GetFileType == FILE_TYPE_DISK and not a folder);
+// - hold a shared lock while reading (POSIX flock LOCK_SH; Windows
+//   LockFileEx without LOCKFILE_EXCLUSIVE_LOCK, or the sharing mode), waiting
+//   for an in-place save's exclusive lock (file_replace.h), so that a read
+//   never sees half of one; where the file system has no such locks, read
+//   without one;
 // - refuse a file whose size is more than maxBytes before reading it, and
 //   also one that turns out longer while it is read (read at most maxBytes + 1);
 // - close the file before returning, whatever the result.

@@ -174,3 +174,30 @@ TEST_F(JsonFile, FileLargerThanTheBoundIsNotParsed) {
               (std::vector<std::string>{"[loadJsonFile] file past.json is too large: more than 67108864 bytes",
                                         "[loadJsonFile] load past.json failed!"}));
 }
+
+// Objects and arrays nested a hundred thousand levels deep, each level also
+// holding plain values, empty containers and a wide sibling: everything is
+// freed (AddressSanitizer sees any leak) and the document is null.
+TEST(ReleaseWithoutAllocating, FreesEveryValueAtAnyDepth) {
+    Json document = Json::array();
+    Json* level = &document;
+    for (int i = 0; i < 100000; ++i) {
+        Json wide = Json::array();
+        for (int k = 0; k < 3; ++k) wide.push_back(Json{{"s", "text"}, {"e", Json::object()}});
+        if (i % 2 == 0) {
+            *level = Json{{"a", 1}, {"b", Json::array()}, {"wide", std::move(wide)}, {"z", Json::object()}};
+            level = &(*level)["z"];
+        } else {
+            *level = Json::array({"x", std::move(wide), Json::array(), 2.5, Json::array()});
+            level = &level->back();
+        }
+    }
+    *level = Json::array({1, 2, 3});
+    releaseWithoutAllocating(document);
+    EXPECT_TRUE(document.is_null());
+
+    for (Json plain : {Json(), Json(1), Json("text"), Json::array(), Json::object()}) {
+        releaseWithoutAllocating(plain);
+        EXPECT_TRUE(plain.is_null());
+    }
+}

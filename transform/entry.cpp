@@ -54,7 +54,7 @@ bool transform(const char* userConfigFile, const char* settingsLoadDir, const ch
 // Nothing here may throw out of the exported call, not even on exhausted memory.
 void endFailed(const char* what) noexcept {
     try {
-        TeskFilelog::put(kFunction, std::string("Transform failed: ") + what);
+        TeskFilelog::put(kFunction, "Transform failed: " + loggedText(what));
     } catch (...) {}
     try {
         TeskFilelog::sync();

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,9 @@ namespace paramtrans {
 ReadResult readRegularFile(const std::string& nativePath, std::uint64_t maxBytes, std::string& text) {
     const int fd = openRegular(nativePath, O_RDONLY);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    // An in-place save of the same file holds the exclusive lock until its
+    // whole text is written: the read never sees half of it.
+    lockOpenFile(fd, LOCK_SH);
     struct stat st {};
     ReadResult result = ReadResult::Read;
     if (::fstat(fd, &st) != 0) {

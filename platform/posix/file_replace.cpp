@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,45 +82,113 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-enum class InPlace { NotOpened, Failed, Written };
+bool writeAllAt(int fd, const char* data, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
 
-// The fallback where a replace cannot be made: the target rewritten where it is.
-InPlace writeInPlace(const std::string& target, const std::string& text) {
-    const int fd = openRegular(target, O_WRONLY);
-    if (fd < 0) return InPlace::NotOpened;
-    bool ok = ::ftruncate(fd, 0) == 0;
-    ok = ok && writeAll(fd, text);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    return ok ? InPlace::Written : InPlace::Failed;
+// Room for the new text past the old end, taken before any old byte changes,
+// so that a full disk or a file-size limit fails here. Where the file system
+// cannot reserve, the part past the old end is written and synced instead.
+// On failure the file is cut back to its old length.
+bool reserve(int fd, off_t oldSize, const std::string& text) {
+    const off_t newSize = static_cast<off_t>(text.size());
+    if (newSize <= oldSize) return true;
+    int error = 0;
+    while ((error = ::posix_fallocate(fd, oldSize, newSize - oldSize)) == EINTR) {}
+    bool ok = error == 0;
+    if (error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) {
+        ok = writeAllAt(fd, text.data() + oldSize, text.size() - static_cast<std::size_t>(oldSize), oldSize) &&
+             ::fsync(fd) == 0;
+    }
+    if (!ok) (void)::ftruncate(fd, oldSize);
+    return ok;
+}
+
+// The fallback where a replace cannot be made: the target, already open for
+// writing, rewritten where it is. The old text is never cut before the whole
+// new text is on disk; a crash in the middle may leave part of each. Writers
+// that do the same take turns under an exclusive lock, and the library's own
+// loads read under a shared one.
+bool writeInPlace(int fd, const std::string& text) {
+    lockOpenFile(fd, LOCK_EX);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !reserve(fd, st.st_size, text)) return false;
+    return writeAllAt(fd, text.data(), text.size(), 0) && ::fsync(fd) == 0 &&
+           ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
 }
 
 bool folderRefuses(int error) { return error == EACCES || error == EPERM; }
 bool renameRefused(int error) { return error == EBUSY || error == EXDEV || error == EPERM || error == EACCES; }
+
+// Only a folder that is missing as named counts as missing: a dangling link in
+// a folder that exists names a file elsewhere, and its GB2312 twin is another
+// folder altogether.
+ReplaceResult missingUnlessFolderExists(const std::string& native) {
+    struct stat st {};
+    return ::stat(parentFolder(native).c_str(), &st) != 0 && errno == ENOENT ? ReplaceResult::Missing
+                                                                             : ReplaceResult::NotCreated;
+}
+
+// Closes the target's descriptor, if any, when the replace ends.
+class OpenTarget {
+public:
+    explicit OpenTarget(int fd) : fd_(fd) {}
+    ~OpenTarget() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenTarget(const OpenTarget&) = delete;
+    OpenTarget& operator=(const OpenTarget&) = delete;
+    int fd() const { return fd_; }
+    // Closes it and tells whether the close succeeded.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+ReplaceResult writtenInPlace(OpenTarget& target, const std::string& text) {
+    bool ok = writeInPlace(target.fd(), text);
+    ok = target.close() && ok;
+    return ok ? ReplaceResult::Replaced : ReplaceResult::Failed;
+}
 
 }  // namespace
 
 ReplaceResult replaceFile(const std::string& native, const std::string& text) {
     if (native.empty() || native.back() == '/') return ReplaceResult::NotCreated;
     const std::string target = followLinks(native);
-    // One status query serves all: a folder is not replaced, and an existing
-    // file's mode, owner and group are kept.
+    // One status query serves all: only a regular file is replaced (a device
+    // or a FIFO behind a link stays as it is), and its mode, owner and group
+    // are kept.
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return ReplaceResult::NotCreated;
-    const bool regular = exists && S_ISREG(st.st_mode);
+    if (exists && !S_ISREG(st.st_mode)) return ReplaceResult::NotCreated;
+    // A file that may not be written (its own permission, another user's, an
+    // immutable one) is not replaced either, although its folder would allow
+    // the rename. Opened without truncating; the in-place write uses it.
+    const int writable = exists ? openRegular(target, O_WRONLY) : -1;
+    if (exists && writable < 0 && errno != ENOENT) return ReplaceResult::NotCreated;
+    OpenTarget open(writable);
 
     const std::string folder = parentFolder(target);
     std::string temp;
     const int fd = createTemporary(folder, baseName(target), temp);
     if (fd < 0) {
         const int error = errno;
-        if (error == ENOENT) return ReplaceResult::Missing;
-        if (regular && folderRefuses(error)) {
-            const InPlace written = writeInPlace(target, text);
-            if (written == InPlace::Written) return ReplaceResult::Replaced;
-            return written == InPlace::Failed ? ReplaceResult::Failed : ReplaceResult::NotCreated;
-        }
+        if (error == ENOENT) return missingUnlessFolderExists(native);
+        if (open.fd() >= 0 && folderRefuses(error)) return writtenInPlace(open, text);
         return ReplaceResult::NotCreated;
     }
 
@@ -138,9 +207,7 @@ ReplaceResult replaceFile(const std::string& native, const std::string& text) {
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
-        if (regular && renameRefused(error) && writeInPlace(target, text) == InPlace::Written) {
-            return ReplaceResult::Replaced;
-        }
+        if (open.fd() >= 0 && renameRefused(error)) return writtenInPlace(open, text);
         return ReplaceResult::Failed;
     }
     syncFolder(folder);

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,10 @@ int openRegular(const std::string& path, int flags, int mode) {
         return -1;
     }
     return fd;
+}
+
+void lockOpenFile(int fd, int operation) {
+    while (::flock(fd, operation) != 0 && errno == EINTR) {}
 }
 
 }  // namespace paramtrans

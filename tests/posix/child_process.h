@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +69,29 @@ constexpr uid_t kNobody = 65534;
 inline int inChildAsNobody(const std::function<int()>& body) {
     return inChild([&body] {
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 97;
+        return body();
+    });
+}
+
+// Permissions count for the caller: root becomes kNobody, anyone else stays
+// who they are. False when root cannot drop to kNobody.
+inline bool withoutRootPowers() {
+    if (::geteuid() != 0) return true;
+    return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+// Runs body in a child whose permissions count (withoutRootPowers); 97 when
+// the child cannot drop its powers.
+inline int inChildWithoutRootPowers(const std::function<int()>& body) {
+    return inChild([&body] { return withoutRootPowers() ? body() : 97; });
+}
+
+// Runs body in a child with mounts of its own, which end with it; 97 where
+// the child may not have them (not root, or no mount namespaces).
+inline int inChildWithOwnMounts(const std::function<int()>& body) {
+    return inChild([&body] {
+        if (::unshare(CLONE_NEWNS) != 0) return 97;
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 97;
         return body();
     });
 }

@@ -1,6 +1,7 @@
 // The durable replace of a settings file against what writing in place kept:
 // links, owner and group, folders that refuse new files, files that cannot be
-// renamed over; and the process's mask, which other threads rely on.
+// renamed over, files that may not be written, names of nodes that are no
+// regular files; and the process's mask, which other threads rely on.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,9 +10,9 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "common/json_file.h"
@@ -94,9 +95,7 @@ TEST_F(FileReplace, FolderThatRefusesNewFilesIsWrittenInPlace) {
 TEST_F(FileReplace, FileThatCannotBeRenamedOverIsWrittenInPlace) {
     writeFile("source.json", "old");
     writeFile("s.json", "");
-    const int code = reliability::inChild([this] {
-        if (::unshare(CLONE_NEWNS) != 0) return 97;
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 97;
+    const int code = reliability::inChildWithOwnMounts([this] {
         if (::mount(dir.file("source.json").c_str(), dir.file("s.json").c_str(), nullptr, MS_BIND, nullptr) != 0) {
             return 97;
         }
@@ -109,6 +108,75 @@ TEST_F(FileReplace, FileThatCannotBeRenamedOverIsWrittenInPlace) {
     if (code == 97) GTEST_SKIP() << "no bind mounts here";
     EXPECT_EQ(code, 20);
     EXPECT_EQ(readFile("source.json"), kSaved);
+}
+
+// A file its own permission keeps from being written is not replaced, although
+// its folder would allow the rename: a read-only file of the caller's, and
+// (where the suite is root) another user's file of mode 0600. The save fails,
+// as writing the file in place would; root keeps its powers over a file.
+TEST_F(FileReplace, FileThatMayNotBeWrittenIsNotReplaced) {
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    writeFile("read-only.json", "old");
+    ASSERT_EQ(::chmod("read-only.json", 0444), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        writeFile("theirs.json", "theirs");
+        ASSERT_EQ(::chmod("theirs.json", 0600), 0);
+    }
+    const int code = reliability::inChildWithoutRootPowers([root] {
+        CaptureStdout out;
+        int saved = saveJsonFile("read-only.json", kDocument) ? 1 : 0;
+        if (root && saveJsonFile("theirs.json", kDocument)) saved += 2;
+        return 20 + saved;
+    });
+    EXPECT_EQ(code, 20) << "21: the read-only file, 22: another user's file replaced";
+    EXPECT_EQ(readFile("read-only.json"), "old");
+    EXPECT_EQ(statOf("read-only.json").st_mode & 07777, 0444u);
+    if (root) {
+        EXPECT_EQ(readFile("theirs.json"), "theirs");
+        EXPECT_EQ(statOf("theirs.json").st_uid, 0u);
+    }
+    std::vector<std::string> failed = {"[saveJsonFile] save read-only.json failed!"};
+    if (root) failed.push_back("[saveJsonFile] save theirs.json failed!");
+    EXPECT_EQ(logLines(), failed);
+    EXPECT_EQ(folderEntries("."), root ? (std::vector<std::string>{"DebugMessage", "read-only.json", "theirs.json"})
+                                       : (std::vector<std::string>{"DebugMessage", "read-only.json"}));
+    if (root) {
+        ASSERT_TRUE(saveJsonFile("read-only.json", kDocument));
+        EXPECT_EQ(readFile("read-only.json"), kSaved);
+        EXPECT_EQ(statOf("read-only.json").st_mode & 07777, 0444u);
+    }
+}
+
+// A settings name that leads, through links or not, to something other than a
+// regular file (a FIFO, a device node made in a folder "dev"): the save fails
+// and the node stays what it was.
+TEST_F(FileReplace, NodeThatIsNotARegularFileIsLeftAsItIs) {
+    makeDir("dev");
+    makeDir("save");
+    ASSERT_EQ(::mkfifo("dev/fifo", 0666), 0);
+    ASSERT_EQ(::mkfifo("save/fifo.json", 0666), 0);
+    ASSERT_EQ(::symlink("../dev/fifo", "save/linked-fifo.json"), 0);
+    struct Case {
+        const char* name;
+        const char* node;
+        mode_t type;
+    };
+    std::vector<Case> cases = {{"save/fifo.json", "save/fifo.json", S_IFIFO},
+                               {"save/linked-fifo.json", "dev/fifo", S_IFIFO}};
+    if (::mknod("dev/null", S_IFCHR | 0644, ::makedev(1, 3)) == 0) {
+        ASSERT_EQ(::symlink("../dev/null", "save/null.json"), 0);
+        cases.push_back({"save/null.json", "dev/null", S_IFCHR});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureStdout out;
+        EXPECT_FALSE(saveJsonFile(c.name, kDocument));
+        EXPECT_EQ(statOf(c.node).st_mode & S_IFMT, c.type);
+    }
+    EXPECT_TRUE(S_ISLNK(statOf("save/linked-fifo.json").st_mode));
+    EXPECT_EQ(folderEntries("dev").size(), cases.size() - 1);
+    EXPECT_EQ(folderEntries("save").size(), cases.size());
 }
 
 // Another thread of the station creates files while settings files are saved

@@ -131,3 +131,27 @@ TEST_F(JsonFilePosix, FailedSaveStillPrintsIntoAWorkingPipe) {
     EXPECT_EQ(code, 20);
     EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "save nofolder/a.json failed!\n");
 }
+
+// "数据" and its GB2312-named twin both exist, and the settings file in "数据"
+// is a link into a folder that does not exist. The save fails there: a name
+// that exists is never retried under its GB2312 form.
+TEST_F(JsonFilePosix, SaveThroughADanglingLinkIsNotRetriedInTheTwinFolder) {
+    const std::string folder = "\xe6\x95\xb0\xe6\x8d\xae";
+    std::string twin;
+    ASSERT_TRUE(gb2312SecondName(folder.c_str(), twin));
+    makeDir(folder);
+    makeDir(twin);
+    ASSERT_EQ(::symlink("../nowhere/PCBOnlineSettings.json", (folder + "/PCBOnlineSettings.json").c_str()), 0);
+    const std::string path = folder + "\\\\PCBOnlineSettings.json";
+    {
+        CaptureStdout out;
+        EXPECT_FALSE(saveJsonFile(path.c_str(), Json::object()));
+    }
+    EXPECT_EQ(folderEntries(twin), (std::vector<std::string>{}));
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"PCBOnlineSettings.json"}));
+    struct stat st {};
+    EXPECT_EQ(::lstat((folder + "/PCBOnlineSettings.json").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    TeskFilelog::sync();
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"[saveJsonFile] save " + path + " failed!"}));
+}

@@ -85,6 +85,33 @@ TEST_F(FaultsPosix, OneSaveCutShortTheOtherStillSaves) {
     EXPECT_TRUE(logged("[transParamsToSettings] Save learn settings json to save success."));
 }
 
+// The station's settings belong to another user, mode 0600, in a folder the
+// caller may write: it can read neither, and the defaults it would save must
+// not replace them. Both saves fail and the files stay theirs.
+TEST_F(FaultsPosix, SettingsFilesOfAnotherUserAreNotSavedOver) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the files to another user";
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    makeSettingsFolder("settings", fixture("settings/full_online.json"), fixture("settings/full_learn.json"));
+    ASSERT_EQ(::chmod("settings", 0777), 0);
+    const std::string online = readFile(onlineIn("settings"));
+    const std::string learn = readFile(learnIn("settings"));
+    for (const std::string& file : {onlineIn("settings"), learnIn("settings")}) {
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    }
+    EXPECT_EQ(inChildAsNobody([] { return transParamsToSettings("user.json", "settings", "settings") ? 1 : 0; }), 0);
+    EXPECT_EQ(readFile(onlineIn("settings")), online);
+    EXPECT_EQ(readFile(learnIn("settings")), learn);
+    for (const std::string& file : {onlineIn("settings"), learnIn("settings")}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    EXPECT_EQ(folderEntries("settings"), (std::vector<std::string>{"PCBLearnSettings.json", "PCBOnlineSettings.json"}));
+    EXPECT_TRUE(logged("[transParamsToSettings] Save inspect settings json to settings failed."));
+    EXPECT_TRUE(logged("[transParamsToSettings] Save learn settings json to settings failed."));
+}
+
 // Anyone who may write into the load folder can put a FIFO there: the call
 // neither blocks nor reads it. Settings FIFOs count as files that cannot be
 // read (defaults saved); a FIFO user file as one that cannot be opened.

@@ -174,4 +174,33 @@ TEST_F(MemoryExhausted, SettingsFileEndsTheLoadInOrder) {
     EXPECT_EQ(readFile(onlineIn("save")), savedText(copperWithoutEntries(defaultOnline())));
 }
 
+// Deep and wide: 300 levels around one array of 16.7 million zeros (33 MB).
+// Freeing it once took a stack as wide as that array below the depth that was
+// freed by hand; now no depth or width allocates while the document is freed.
+constexpr int kLevels = 300;
+constexpr std::size_t kDeepWideBytes = 33u << 20;
+
+std::string deepWide(const std::string& head, const std::string& tail) {
+    return numbersFile(head + std::string(kLevels, '['), std::string(kLevels, ']') + tail, kDeepWideBytes);
+}
+
+const rlim_t kDeepWideLimitsMb[] = {400, 450, 500, 550, 600};
+
+TEST_F(MemoryExhausted, DeepAndWideUserFileEndsTheCallInOrder) {
+    writeFile("user.json", deepWide(R"({"Version": "Copper", "Ignored": )", "}"));
+    for (const rlim_t mb : kDeepWideLimitsMb) {
+        const int result = callUnder(mb << 20);
+        EXPECT_TRUE(result == 10 || result == 11) << mb << " MB: " << result;
+    }
+}
+
+TEST_F(MemoryExhausted, DeepAndWideSettingsFileEndsTheLoadInOrder) {
+    writeFile(onlineIn("load"), deepWide(R"({"Ignored": )", "}"));
+    for (const rlim_t mb : kDeepWideLimitsMb) {
+        writeFile("DebugMessage/Velmora.log", "");
+        const int result = callUnder(mb << 20);
+        EXPECT_TRUE(result == 10 || result == 11) << mb << " MB: " << result;
+    }
+}
+
 }  // namespace

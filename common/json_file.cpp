@@ -9,6 +9,7 @@
 
 #include "common/gb2312_retry.h"
 #include "common/log.h"
+#include "common/log_messages.h"
 #include "platform/console.h"
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
@@ -89,10 +90,11 @@ bool loadJsonFile(const char* path, Json& document) {
     const ReadResult result = readUnderEitherName(path, text);
     if (result != ReadResult::Read) {
         if (result == ReadResult::TooLarge) {
-            TeskFilelog::put("loadJsonFile", std::string("file ") + path + " is too large: more than " +
-                                                 std::to_string(kMaxJsonFileBytes) + " bytes");
+            TeskFilelog::put(log_text::kLoadFunction, std::string(log_text::kFilePrefix) + path +
+                                                          log_text::kTooLargeBy + std::to_string(kMaxJsonFileBytes) +
+                                                          log_text::kTooLargeBytes);
         }
-        TeskFilelog::put("loadJsonFile", std::string("load ") + path + " failed!");
+        TeskFilelog::put(log_text::kLoadFunction, std::string(log_text::kLoadPrefix) + path + log_text::kFileFailed);
         return false;
     }
     // Reads one JSON value; text after it is not examined.
@@ -122,8 +124,8 @@ bool saveJsonFile(const char* path, const Json& document) {
         result = replaceFile(toNativePath(converted), text);
     }
     if (result != ReplaceResult::Replaced) {
-        const std::string line = std::string("save ") + path + " failed!";
-        TeskFilelog::put("saveJsonFile", line);
+        const std::string line = std::string(log_text::kSavePrefix) + path + log_text::kFileFailed;
+        TeskFilelog::put(log_text::kSaveFunction, line);
         // A host whose standard output is a closed pipe must not die of it.
         printWithoutBrokenPipeSignal([&line] { std::cout << line << std::endl; });
         return false;

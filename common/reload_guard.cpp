@@ -5,6 +5,7 @@
 
 #include "common/gb2312_retry.h"
 #include "common/log.h"
+#include "common/log_messages.h"
 #include "platform/file_status.h"
 #include "platform/local_time.h"
 #include "platform/native_path.h"
@@ -12,7 +13,7 @@
 namespace paramtrans {
 namespace {
 
-constexpr const char* kGuard = "loadWithLastWriteTimeChecking";
+constexpr const char* kGuard = log_text::kGuardFunction;
 
 }  // namespace
 
@@ -30,7 +31,7 @@ std::string timeToString(std::int64_t time) {
 }
 
 bool loadWithLastWriteTimeChecking(const char* path, LoadRecord* record, LoadFunction load_func, void* target) {
-    TeskFilelog::put(kGuard, std::string("start load ") + path);
+    TeskFilelog::put(kGuard, std::string(log_text::kGuardStart) + path);
 
     // A folder named in UTF-8 may exist only under its GB2312 name, which the
     // save would then find: the load must find it too, or the station's files
@@ -39,7 +40,7 @@ bool loadWithLastWriteTimeChecking(const char* path, LoadRecord* record, LoadFun
     const char* file = path;
     if (!pathExists(toNativePath(path))) {
         if (!gb2312SecondName(path, converted) || !pathExists(toNativePath(converted))) {
-            TeskFilelog::put(kGuard, "warning: file is not exist");
+            TeskFilelog::put(kGuard, log_text::kGuardMissing);
             record->loaded = false;
             return false;
         }
@@ -52,14 +53,14 @@ bool loadWithLastWriteTimeChecking(const char* path, LoadRecord* record, LoadFun
     } catch (const std::exception& e) {
         // The file went away (or became unreadable) after the status query.
         TeskFilelog::put(kGuard, loggedText(e.what()));
-        TeskFilelog::put(kGuard, "load failed");
+        TeskFilelog::put(kGuard, log_text::kGuardFailed);
         record->loaded = false;
         return false;
     }
 
     if (record->fileName != path || record->lastWriteTime != last_write_time) record->loaded = false;
     if (record->loaded) {
-        TeskFilelog::put(kGuard, "file is alerady loaded");
+        TeskFilelog::put(kGuard, log_text::kGuardSkipped);
         return true;
     }
 
@@ -73,9 +74,9 @@ bool loadWithLastWriteTimeChecking(const char* path, LoadRecord* record, LoadFun
     if (record->loaded) {
         record->fileName = path;
         record->lastWriteTime = last_write_time;
-        TeskFilelog::put(kGuard, "load success");
+        TeskFilelog::put(kGuard, log_text::kGuardSuccess);
     } else {
-        TeskFilelog::put(kGuard, "load failed");
+        TeskFilelog::put(kGuard, log_text::kGuardFailed);
     }
     return record->loaded;
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <sstream>
 
+#include "common/log_messages.h"
+
 namespace paramtrans_tool {
 namespace {
 
@@ -27,9 +29,9 @@ struct Text {
     Meaning meaning;
 };
 
-const char* const kGuard = "loadWithLastWriteTimeChecking";
-const char* const kGuardStart = "start load ";
-const char* const kEntry = "transParamsToSettings";
+namespace text = paramtrans::log_text;
+const char* const kGuard = text::kGuardFunction;
+const char* const kEntry = text::kEntryFunction;
 
 // The library's messages this report knows, in one place; the first row that
 // fits a line gives its meaning, and a line no row fits is not told. The guard
@@ -37,28 +39,28 @@ const char* const kEntry = "transParamsToSettings";
 // parser cannot hold) or a failed status query means nothing of the file was
 // read; a value the reader refuses leaves what was read before it.
 const Text kTexts[] = {
-    {kGuard, kGuardStart, "", false, Meaning::GuardStart},
-    {kGuard, "load success", "", true, Meaning::Progress},
-    {kGuard, "file is alerady loaded", "", true, Meaning::Progress},
-    {kGuard, "warning: file is not exist", "", true, Meaning::NothingRead},
+    {kGuard, text::kGuardStart, "", false, Meaning::GuardStart},
+    {kGuard, text::kGuardSuccess, "", true, Meaning::Progress},
+    {kGuard, text::kGuardSkipped, "", true, Meaning::Progress},
+    {kGuard, text::kGuardMissing, "", true, Meaning::NothingRead},
     {kGuard, "[json.exception.parse_error.", "", false, Meaning::NothingRead},
     {kGuard, "[json.exception.out_of_range.406]", "", false, Meaning::NothingRead},
     {kGuard, "boost::filesystem::", "", false, Meaning::NothingRead},
     {kGuard, "", "", false, Meaning::Problem},
     // "file ... is too large: ..." and "load ... failed!": the file was not read.
-    {"loadJsonFile", "", "", false, Meaning::NothingRead},
-    {"saveJsonFile", "", "", false, Meaning::Problem},
-    {kEntry, "Start transform", "", true, Meaning::CallStart},
-    {kEntry, "From ", " load inspect settings json failed.", false, Meaning::InspectNotLoaded},
-    {kEntry, "From ", " load learn settings json failed.", false, Meaning::LearnNotLoaded},
-    {kEntry, "Save inspect settings json to ", " success.", false, Meaning::InspectSaved},
-    {kEntry, "Save learn settings json to ", " success.", false, Meaning::LearnSaved},
-    {kEntry, "Load json file ", " faild.", false, Meaning::Problem},
-    {kEntry, "Transform failed: ", "", false, Meaning::Problem},
-    {"importUserConfigToSettings", "User config version is invalid.", "", true, Meaning::Problem},
-    {nullptr, "", " failed!", false, Meaning::Problem},
-    {nullptr, "", " failed.", false, Meaning::Problem},
-    {nullptr, "warning: ", "", false, Meaning::Problem},
+    {text::kLoadFunction, "", "", false, Meaning::NothingRead},
+    {text::kSaveFunction, "", "", false, Meaning::Problem},
+    {kEntry, text::kStart, "", true, Meaning::CallStart},
+    {kEntry, text::kFrom, text::kInspectNotLoaded, false, Meaning::InspectNotLoaded},
+    {kEntry, text::kFrom, text::kLearnNotLoaded, false, Meaning::LearnNotLoaded},
+    {kEntry, text::kSaveInspect, text::kSuccess, false, Meaning::InspectSaved},
+    {kEntry, text::kSaveLearn, text::kSuccess, false, Meaning::LearnSaved},
+    {kEntry, text::kUserFilePrefix, text::kUserFileNotLoaded, false, Meaning::Problem},
+    {kEntry, text::kTransformFailed, "", false, Meaning::Problem},
+    {text::kImportFunction, text::kVersionInvalid, "", true, Meaning::Problem},
+    {nullptr, "", text::kFileFailed, false, Meaning::Problem},
+    {nullptr, "", text::kFailed, false, Meaning::Problem},
+    {nullptr, text::kWarning, "", false, Meaning::Problem},
 };
 
 const char* const kInspectDocument = "PCBOnlineSettings.json";
@@ -133,7 +135,7 @@ CallReport readCallLines(const std::string& lines) {
             case Meaning::Progress:
                 break;
             case Meaning::GuardStart:
-                guardFile = entry.message.substr(std::string(kGuardStart).size());
+                guardFile = entry.message.substr(std::string(text::kGuardStart).size());
                 nothingRead = false;
                 break;
             case Meaning::CallStart:

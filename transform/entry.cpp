@@ -4,6 +4,7 @@
 
 #include "common/json_file.h"
 #include "common/log.h"
+#include "common/log_messages.h"
 #include "settings/inspect_settings.h"
 #include "settings/learn_settings.h"
 #include "transform/version_dispatch.h"
@@ -11,7 +12,7 @@
 namespace paramtrans {
 namespace {
 
-constexpr const char* kFunction = "transParamsToSettings";
+constexpr const char* kFunction = log_text::kEntryFunction;
 
 bool transform(const char* userConfigFile, const char* settingsLoadDir, const char* settingsSaveDir) {
     InspectSettings p_inspect_settings;
@@ -20,31 +21,33 @@ bool transform(const char* userConfigFile, const char* settingsLoadDir, const ch
     const std::string loadDir = settingsLoadDir;
     const std::string saveDir = settingsSaveDir;
     if (p_inspect_settings.load(settingsLoadDir)) {
-        TeskFilelog::put(kFunction, "From " + loadDir + " load inspect settings json success.");
+        TeskFilelog::put(kFunction, log_text::kFrom + loadDir + log_text::kInspectLoaded);
     } else {
-        TeskFilelog::put(kFunction, "From " + loadDir + " load inspect settings json failed.");
+        TeskFilelog::put(kFunction, log_text::kFrom + loadDir + log_text::kInspectNotLoaded);
     }
     if (p_learn_settings.load(settingsLoadDir)) {
-        TeskFilelog::put(kFunction, "From " + loadDir + " load learn settings json success.");
+        TeskFilelog::put(kFunction, log_text::kFrom + loadDir + log_text::kLearnLoaded);
     } else {
-        TeskFilelog::put(kFunction, "From " + loadDir + " load learn settings json failed.");
+        TeskFilelog::put(kFunction, log_text::kFrom + loadDir + log_text::kLearnNotLoaded);
     }
 
     Json user;
     const ReleaseAtScopeEnd releaseUser(user);
     if (!loadJsonFile(userConfigFile, user)) {
-        TeskFilelog::put(kFunction, std::string("Load json file ") + userConfigFile + " faild.");
+        TeskFilelog::put(kFunction,
+                         std::string(log_text::kUserFilePrefix) + userConfigFile + log_text::kUserFileNotLoaded);
         TeskFilelog::sync();
         return false;
     }
-    TeskFilelog::put(kFunction, std::string("Load json file ") + userConfigFile + " success.");
+    TeskFilelog::put(kFunction, std::string(log_text::kUserFilePrefix) + userConfigFile + log_text::kSuccess);
 
     importUserConfigToSettings(user, p_inspect_settings, p_learn_settings);
 
     const bool inspectSaved = p_inspect_settings.save(settingsSaveDir);
-    TeskFilelog::put(kFunction, "Save inspect settings json to " + saveDir + (inspectSaved ? " success." : " failed."));
+    TeskFilelog::put(kFunction,
+                     log_text::kSaveInspect + saveDir + (inspectSaved ? log_text::kSuccess : log_text::kFailed));
     const bool learnSaved = p_learn_settings.save(settingsSaveDir);
-    TeskFilelog::put(kFunction, "Save learn settings json to " + saveDir + (learnSaved ? " success." : " failed."));
+    TeskFilelog::put(kFunction, log_text::kSaveLearn + saveDir + (learnSaved ? log_text::kSuccess : log_text::kFailed));
 
     TeskFilelog::sync();
     return inspectSaved && learnSaved;
@@ -54,7 +57,7 @@ bool transform(const char* userConfigFile, const char* settingsLoadDir, const ch
 // Nothing here may throw out of the exported call, not even on exhausted memory.
 void endFailed(const char* what) noexcept {
     try {
-        TeskFilelog::put(kFunction, "Transform failed: " + loggedText(what));
+        TeskFilelog::put(kFunction, log_text::kTransformFailed + loggedText(what));
     } catch (...) {}
     try {
         TeskFilelog::sync();
@@ -79,7 +82,7 @@ const char* unusablePathArgument(const char* userConfigFile, const char* setting
 bool transParamsToSettings(const char* userConfigFile, const char* settingsLoadDir, const char* settingsSaveDir) {
     using namespace paramtrans;
     try {
-        TeskFilelog::put(kFunction, "Start transform");
+        TeskFilelog::put(kFunction, log_text::kStart);
         if (const char* missing = unusablePathArgument(userConfigFile, settingsLoadDir, settingsSaveDir)) {
             endFailed(missing);
             return false;

@@ -1,6 +1,7 @@
 #include "transform/version_dispatch.h"
 
 #include "common/log.h"
+#include "common/log_messages.h"
 #include "transform/layout_mappings.h"
 #include "transform/mapping_support.h"
 #include "userconfig/config_node.h"
@@ -14,7 +15,7 @@ const std::vector<UserConfigVersion> userConfigVersions = {
 
 namespace {
 
-constexpr const char* kImportFunction = "importUserConfigToSettings";
+constexpr const char* kImportFunction = log_text::kImportFunction;
 
 // The layout of a lower-cased version text; null when no layout has it.
 const UserConfigVersion* findLayout(const std::string& version) {
@@ -30,20 +31,20 @@ const UserConfigVersion* findLayout(const std::string& version) {
 void importUserConfigToSettings(const Json& document, InspectSettings& inspect, LearnSettings& learn) {
     const Json* version_json = findChildNode(document, "Version");
     if (version_json == nullptr || !version_json->is_string()) {
-        TeskFilelog::put(kImportFunction, "User config version is invalid.");
+        TeskFilelog::put(kImportFunction, log_text::kVersionInvalid);
         return;
     }
     const std::string version = foldAsciiLower(version_json->get_ref<const std::string&>());
     const UserConfigVersion* layout = findLayout(version);
     if (layout == nullptr) {
-        TeskFilelog::put(kImportFunction, "User config version is invalid.");
+        TeskFilelog::put(kImportFunction, log_text::kVersionInvalid);
         return;
     }
 
     // Recorded before the layout is read.
     inspect.Version = version;
     layout->import(document, inspect, learn);
-    TeskFilelog::put(kImportFunction, "Import user config to inspect settings success.");
+    TeskFilelog::put(kImportFunction, log_text::kImported);
 }
 
 }  // namespace paramtrans

@@ -11,29 +11,10 @@
 #include "common/json_file.h"
 #include "common/log.h"
 #include "test_support.h"
+#include "windows/held_open.h"
 
 using namespace paramtrans;
 using namespace testsupport;
-
-namespace {
-
-// Another program's handle on a file, with the sharing it grants.
-class HeldOpen {
-public:
-    HeldOpen(const char* path, DWORD share)
-        : h_(::CreateFileA(path, GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~HeldOpen() {
-        if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
-    }
-    HeldOpen(const HeldOpen&) = delete;
-    HeldOpen& operator=(const HeldOpen&) = delete;
-    bool isOpen() const { return h_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE h_;
-};
-
-}  // namespace
 
 using WindowsFiles = InTempDir;
 
@@ -56,7 +37,7 @@ TEST_F(WindowsFiles, SaveOverAFileHeldOpenWithoutSharingKeepsIt) {
     const std::string previous = "{\n    \"previous\": true\n}\n";
     writeFile("keep.json", previous);
     {
-        HeldOpen reader("keep.json", 0);
+        HeldOpen reader(L"keep.json", 0);
         ASSERT_TRUE(reader.isOpen());
         EXPECT_FALSE(saveJsonFile("keep.json", Json{{"n", 1}}));
     }
@@ -71,7 +52,7 @@ TEST_F(WindowsFiles, SaveOverAFileHeldOpenWithoutSharingKeepsIt) {
 TEST_F(WindowsFiles, SaveOverAFileThatCannotBeReplacedWritesItInPlace) {
     writeFile("s.json", "old text, longer than the new one");
     {
-        HeldOpen reader("s.json", FILE_SHARE_READ | FILE_SHARE_WRITE);
+        HeldOpen reader(L"s.json", FILE_SHARE_READ | FILE_SHARE_WRITE);
         ASSERT_TRUE(reader.isOpen());
         EXPECT_TRUE(saveJsonFile("s.json", Json::object()));
     }

@@ -158,28 +158,29 @@ bool daclProtected(PSECURITY_DESCRIPTOR sd) {
 }
 
 // The target's DACL where it is its own: one other than the DACL the folder
-// gives a new file is set on the replacement (false when that fails). The
-// owner is the caller, as for any file the caller creates.
+// gives a new file is set on the replacement (false when that fails). Where
+// the file system keeps no security (FAT) there is nothing to give. The owner
+// is the caller, as for any file the caller creates.
 bool giveSecurity(HANDLE temp, const std::wstring& target) {
     PACL dacl = nullptr;
     PACL tempDacl = nullptr;
     PSECURITY_DESCRIPTOR sd = nullptr;
     PSECURITY_DESCRIPTOR tempSd = nullptr;
+    bool ok = true;
     if (::GetNamedSecurityInfoW(target.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                                nullptr, &sd) != ERROR_SUCCESS) {
-        return false;
-    }
-    bool ok = ::GetSecurityInfo(temp, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &tempDacl, nullptr,
-                                &tempSd) == ERROR_SUCCESS;
-    const bool isProtected = daclProtected(sd);
-    if (ok && (isProtected != daclProtected(tempSd) || !sameAcl(dacl, tempDacl))) {
-        const SECURITY_INFORMATION how =
-            DACL_SECURITY_INFORMATION |
-            (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
-        ok = ::SetSecurityInfo(temp, SE_FILE_OBJECT, how, nullptr, nullptr, dacl, nullptr) == ERROR_SUCCESS;
+                                nullptr, &sd) == ERROR_SUCCESS &&
+        ::GetSecurityInfo(temp, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &tempDacl, nullptr,
+                          &tempSd) == ERROR_SUCCESS) {
+        const bool isProtected = daclProtected(sd);
+        if (isProtected != daclProtected(tempSd) || !sameAcl(dacl, tempDacl)) {
+            const SECURITY_INFORMATION how =
+                DACL_SECURITY_INFORMATION |
+                (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
+            ok = ::SetSecurityInfo(temp, SE_FILE_OBJECT, how, nullptr, nullptr, dacl, nullptr) == ERROR_SUCCESS;
+        }
     }
     if (tempSd != nullptr) ::LocalFree(tempSd);
-    ::LocalFree(sd);
+    if (sd != nullptr) ::LocalFree(sd);
     return ok;
 }
 

@@ -17,7 +17,9 @@ std::string gb2312ToUtf8(const char* text);
 // invalid UTF-8) or the conversion is not available. Raises nothing.
 // POSIX: Boost.Locale's from_utf with the `stop` method, its conversion_error
 // caught; Windows: MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS) then
-// WideCharToMultiByte(20936, WC_NO_BEST_FIT_CHARS) with the used-default flag.
+// WideCharToMultiByte(20936, WC_NO_BEST_FIT_CHARS) with the used-default flag
+// (936 where 20936 is missing), only GB2312's assigned cells taken, and false
+// under an ANSI code page other than 936, where GB2312 bytes name another file.
 bool utf8ToGb2312Exactly(const char* text, std::string& out);
 
 }  // namespace paramtrans

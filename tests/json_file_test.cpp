@@ -87,6 +87,7 @@ TEST_F(JsonFile, SaveOverAFolderFails) {
 
 // "中文.json" in UTF-8 does not exist, but its GB2312 form does.
 TEST_F(JsonFile, SecondAttemptUsesTheGb2312Name) {
+    if (!gb2312NamesFiles()) GTEST_SKIP() << "GB2312 names no file under this code page";
     const char* utf8Name = "\xe4\xb8\xad\xe6\x96\x87.json";
     const std::string gbName = utf8ToGb2312(utf8Name);
     ASSERT_EQ(gbName, "\xd6\xd0\xce\xc4.json");
@@ -114,6 +115,7 @@ TEST(Gb2312, DropsWhatItCannotConvert) {
 // The second attempt is made only when the name does not exist, under a GB2312
 // form that converted every character and differs from the path.
 TEST_F(JsonFile, SecondNameOnlyForAMissingNameAndAnExactConversion) {
+    if (!gb2312NamesFiles()) GTEST_SKIP() << "GB2312 names no file under this code page";
     struct Case {
         const char* what;
         const char* asked;  // UTF-8 unless it says otherwise

@@ -507,6 +507,7 @@ TEST_F(BadInput, UnusualPaths) {
 // both load and save folder: both documents load from it and are saved back
 // with the user's changes, never reset to defaults.
 TEST_F(BadInput, SettingsFolderFoundOnlyUnderItsGb2312Name) {
+    if (!testsupport::gb2312NamesFiles()) GTEST_SKIP() << "GB2312 names no file under this code page";
     const std::string utf8Dir = "\xe4\xb8\xad\xe6\x96\x87";
     const std::string gbDir = "\xd6\xd0\xce\xc4";
     makeSettingsFolder(gbDir, fixture("settings/full_online.json"), fixture("settings/full_learn.json"));

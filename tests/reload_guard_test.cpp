@@ -117,6 +117,7 @@ TEST_F(ReloadGuard, FailuresAreLoggedAndLoadAgainNextTime) {
 // go to that form, while the record keeps the path as passed. A name whose
 // conversion drops a character ("aä" for "a") is not tried.
 TEST_F(ReloadGuard, FolderFoundOnlyUnderItsGb2312Name) {
+    if (!gb2312NamesFiles()) GTEST_SKIP() << "GB2312 names no file under this code page";
     makeDir("\xd6\xd0\xce\xc4");
     writeFile("\xd6\xd0\xce\xc4/x.json", "{\"v\": 7}");
     setMtime("\xd6\xd0\xce\xc4/x.json", 1600000000);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "paramtrans/paramtrans.h"
+#include "platform/gb2312.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,11 @@ std::vector<std::string> folderEntries(const std::string& dir) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool gb2312NamesFiles() {
+    std::string converted;
+    return paramtrans::utf8ToGb2312Exactly("\xe4\xb8\xad", converted);
 }
 
 std::vector<std::string> logLines() {

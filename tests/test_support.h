@@ -57,6 +57,10 @@ std::filesystem::path nativeName(const std::string& path);
 // The names in a folder other than "." and "..", sorted.
 std::vector<std::string> folderEntries(const std::string& dir);
 
+// True where a path's GB2312 form names a file (on Windows only under the ANSI
+// code page 936): tests of the second attempt skip elsewhere.
+bool gb2312NamesFiles();
+
 // The lines of DebugMessage/Velmora.log under the current folder, each as
 // "[functionName] message" (the time stamp removed).
 std::vector<std::string> logLines();

@@ -21,6 +21,7 @@ bool writeToHandle(HANDLE h, const std::string& text) {
 
 // The descriptor only carries the handle: the bytes go to WriteFile untranslated.
 bool writeAll(int fd, const std::string& text) {
+    if (fd < 0) return false;
     const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     return h != INVALID_HANDLE_VALUE && writeToHandle(h, text);
 }

@@ -22,7 +22,13 @@ ReadResult readRegularFile(const std::string& nativePath, std::uint64_t maxBytes
     }
     ReadResult result = ReadResult::Failed;
     LARGE_INTEGER size{};
-    if (::GetFileType(h) == FILE_TYPE_DISK && ::GetFileSizeEx(h, &size)) {
+    const bool regular = ::GetFileType(h) == FILE_TYPE_DISK;
+    // A shared lock for the whole read: a save writing the file in place holds
+    // it exclusively, so a load never reads its half-written text. Where the
+    // file system has no locks the file is read all the same.
+    OVERLAPPED whole{};
+    const bool locked = regular && ::LockFileEx(h, 0, 0, MAXDWORD, MAXDWORD, &whole);
+    if (regular && ::GetFileSizeEx(h, &size)) {
         result = static_cast<std::uint64_t>(size.QuadPart) > maxBytes ? ReadResult::TooLarge : ReadResult::Read;
     }
     if (result == ReadResult::Read) {
@@ -46,6 +52,7 @@ ReadResult readRegularFile(const std::string& nativePath, std::uint64_t maxBytes
         }
         if (result == ReadResult::Read) text.swap(buffer);
     }
+    if (locked) ::UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &whole);
     ::CloseHandle(h);
     return result;
 }

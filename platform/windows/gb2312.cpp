@@ -8,15 +8,39 @@ namespace paramtrans {
 namespace {
 
 // GB2312's own code page where it is installed; otherwise GBK (936), which
-// agrees with it on GB2312's characters. Only GB2312's double-byte area
-// (lead 0xA1-0xF7, trail 0xA1-0xFE) is taken from GBK, so both give the same bytes.
+// reads GB2312's characters the same way but also gives characters of its own
+// (small Roman numerals, vertical forms, private use) cells GB2312 leaves
+// empty. Only the cells GB2312 assigns are taken from either.
 UINT gb2312CodePage() {
     static const UINT cp = ::IsValidCodePage(20936) ? 20936 : 936;
     return cp;
 }
 
-bool inGb2312Area(unsigned char lead, unsigned char trail) {
+// GB2312's assigned cells, as rows and cells counted from 1 (byte - 0xA0): 682
+// symbols in rows 1 to 9, 3755 characters of level 1 in rows 16 to 55 and
+// 3008 of level 2 in rows 56 to 87.
+struct CellRange {
+    int firstRow, lastRow, firstCell, lastCell;
+};
+
+constexpr CellRange kAssignedCells[] = {
+    {1, 1, 1, 94},  {2, 2, 17, 66}, {2, 2, 69, 78},  {2, 2, 81, 92},  {3, 3, 1, 94},   {4, 4, 1, 83},
+    {5, 5, 1, 86},  {6, 6, 1, 24},  {6, 6, 33, 56},  {7, 7, 1, 33},   {7, 7, 49, 81},  {8, 8, 1, 26},
+    {8, 8, 37, 73}, {9, 9, 4, 79},  {16, 54, 1, 94}, {55, 55, 1, 89}, {56, 87, 1, 94},
+};
+
+bool inDoubleByteArea(unsigned char lead, unsigned char trail) {
     return lead >= 0xA1 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
+}
+
+bool isGb2312Cell(unsigned char lead, unsigned char trail) {
+    if (!inDoubleByteArea(lead, trail)) return false;
+    const int row = lead - 0xA0;
+    const int cell = trail - 0xA0;
+    for (const CellRange& r : kAssignedCells) {
+        if (row >= r.firstRow && row <= r.lastRow && cell >= r.firstCell && cell <= r.lastCell) return true;
+    }
+    return false;
 }
 
 // One UTF-16 character (one or two units) in GB2312; empty when GB2312 lacks it.
@@ -27,7 +51,7 @@ std::string encodeOne(const wchar_t* unit, int count) {
                                         &usedDefault);
     if (n <= 0 || usedDefault) return std::string();
     if (n == 1 && static_cast<unsigned char>(out[0]) < 0x80) return std::string(out, 1);
-    if (n == 2 && inGb2312Area(static_cast<unsigned char>(out[0]), static_cast<unsigned char>(out[1]))) {
+    if (n == 2 && isGb2312Cell(static_cast<unsigned char>(out[0]), static_cast<unsigned char>(out[1]))) {
         return std::string(out, 2);
     }
     return std::string();
@@ -68,6 +92,9 @@ std::string utf8ToGb2312(const char* text) {
 }
 
 bool utf8ToGb2312Exactly(const char* text, std::string& out) {
+    // Only under the ANSI code page of a Chinese station do GB2312 bytes name
+    // the same file; under another (1252) they read as other characters.
+    if (::GetACP() != 936) return false;
     const std::string utf8(text);
     if (utf8.empty()) {
         out.clear();
@@ -92,10 +119,12 @@ std::string gb2312ToUtf8(const char* text) {
             wide.push_back(static_cast<wchar_t>(*p++));
             continue;
         }
-        if (p[1] != 0 && inGb2312Area(p[0], p[1])) {
+        if (p[1] != 0 && inDoubleByteArea(p[0], p[1])) {
             wchar_t unit[2];
-            const int n = ::MultiByteToWideChar(gb2312CodePage(), MB_ERR_INVALID_CHARS,
-                                                reinterpret_cast<const char*>(p), 2, unit, 2);
+            const int n = !isGb2312Cell(p[0], p[1])
+                              ? 0
+                              : ::MultiByteToWideChar(gb2312CodePage(), MB_ERR_INVALID_CHARS,
+                                                      reinterpret_cast<const char*>(p), 2, unit, 2);
             if (n > 0) wide.append(unit, static_cast<std::size_t>(n));
             p += 2;
             continue;

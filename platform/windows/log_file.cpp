@@ -70,6 +70,8 @@ int openLogForAppend(const std::string& absoluteName) {
 bool appendLogLine(int fd, const std::string& line) { return writeAll(fd, line); }
 
 bool syncLogFile(int fd) {
+    // No log open: a C runtime may end the process on _get_osfhandle(-1).
+    if (fd < 0) return false;
     const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     return h != INVALID_HANDLE_VALUE && ::FlushFileBuffers(h);
 }

@@ -5,18 +5,22 @@
 # in tests/windows/):
 # - permission bits, owner and group, umask, another user (setuid to nobody),
 #   symbolic links and hard links: file_replace_test.cpp, json_file_posix_test.cpp;
-#   the Windows replace keeps attributes and security through ReplaceFileW
-#   instead, which Wine does not carry over, so it is not tested here;
+#   the Windows replace gives the replacement the target's attributes
+#   (windows_replace_test.cpp) and its DACL where it is its own, which Wine
+#   does not model (its DACLs follow the Unix mode), so that is not tested here;
+#   links to a FIFO and to a device node: node_links.sh below;
 # - saves cut short by RLIMIT_FSIZE and memory bounded by RLIMIT_AS
 #   (json_file_posix_test.cpp, reliability_faults_posix_test.cpp,
 #   reliability_memory_test.cpp): no such limits; windows_files_test.cpp cuts
-#   saves short with a target held open without sharing;
+#   saves short with a target held open without sharing, and
+#   windows_replace_test.cpp fails the replace's calls as Windows documents
+#   (platform/windows/replace_calls.h);
 # - FIFOs, pipes without a reader (SIGPIPE), close-on-exec seen in /proc, and
 #   fdatasync seen through syscalls (station_log_posix_test.cpp,
 #   station_log_sync_test.cpp);
 # - forked writers, readers and racers (reliability_concurrent_saves_test.cpp,
 #   reliability_faults_posix_test.cpp, fuzz_support_test.cpp: the fuzz targets
-#   are Linux-only).
+#   are Linux-only); windows_replace_test.cpp races threads instead.
 # - tools/tool_test.sh: its expectations are Unix paths; the same-bytes test
 #   below runs the Windows tool.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
@@ -34,13 +38,22 @@ function(paramtrans_windows_tests target)
 
   # The ANSI code page of a Chinese station, 936, where Wine can run so: the
   # Unix locale zh_CN.GB2312 (scripts/windows.sh generates it) sets it.
-  add_test(NAME windows.ansi_code_page_936 COMMAND ${target} --gtest_filter=AnsiCodePage936.*)
+  # The tests of the second attempt under the GB2312 name run there too.
+  add_test(NAME windows.ansi_code_page_936 COMMAND ${target}
+    --gtest_filter=AnsiCodePage936.*:JsonFile.SecondAttemptUsesTheGb2312Name:JsonFile.SecondNameOnlyForAMissingNameAndAnExactConversion:ReloadGuard.FolderFoundOnlyUnderItsGb2312Name:BadInput.SettingsFolderFoundOnlyUnderItsGb2312Name)
   set_tests_properties(windows.ansi_code_page_936 PROPERTIES
     ENVIRONMENT "LC_ALL=zh_CN.GB2312"
     FAIL_REGULAR_EXPRESSION "SKIPPED \\[")
 
   add_test(NAME package.exported_symbols
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/check_exports.sh ${PARAMTRANS_OBJDUMP} $<TARGET_FILE:paramtrans>)
+
+  # Settings files that are links to a FIFO and to a device node are left as they are.
+  add_test(NAME windows.links_to_nodes
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/node_links.sh $<TARGET_FILE:paramtrans_tool> ${PROJECT_SOURCE_DIR})
+  set_tests_properties(windows.links_to_nodes PROPERTIES
+    ENVIRONMENT "WINEDEBUG=-all;WINEPREFIX=${PARAMTRANS_WINEPREFIX}"
+    SKIP_REGULAR_EXPRESSION "SKIPPED:")
 
   # The Windows tool and the Linux tool save the same documents and log the same lines.
   if(PARAMTRANS_LINUX_TOOL)

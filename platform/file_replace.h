@@ -61,10 +61,17 @@ enum class ReplaceResult {
 //   file may then hold part of each text;
 // - give Missing only when the folder the path names does not exist, so that
 //   the caller's GB2312 retry never saves into a twin of an existing folder;
-// - remove its temporary file on every failure.
+// - remove its temporary file on every failure but one: an in-place write
+//   after a refused rename that failed once the target began to change leaves
+//   it, as the one whole copy of the new text (Failed).
+// - Windows: wait briefly for a temporary file that another program (a virus
+//   scanner) holds without delete sharing before the rename, then fail; that
+//   is no refusal of the target's.
 // A hard link of the target keeps the old text: the replacement is a new file.
-// A process killed between create and rename leaves the hidden temporary file
-// (".<name>.tmp.XXXXXX") behind; the target itself is intact.
+// A process killed between create and rename leaves the temporary file
+// (".<name>.tmp." and a random suffix: six letters or digits on POSIX, where
+// the dot hides it, twelve hex digits on Windows) behind; the target itself
+// is intact.
 ReplaceResult replaceFile(const std::string& nativePath, const std::string& text);
 
 }  // namespace paramtrans

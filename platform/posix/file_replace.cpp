@@ -112,17 +112,22 @@ bool reserve(int fd, off_t oldSize, const std::string& text) {
     return ok;
 }
 
+// What an in-place write left: the new text, the old one (nothing of the file
+// changed), or possibly parts of each.
+enum class InPlace { Written, Untouched, Unknown };
+
 // The fallback where a replace cannot be made: the target, already open for
 // writing, rewritten where it is. The old text is never cut before the whole
 // new text is on disk; a crash in the middle may leave part of each. Writers
 // that do the same take turns under an exclusive lock, and the library's own
 // loads read under a shared one.
-bool writeInPlace(int fd, const std::string& text) {
+InPlace writeInPlace(int fd, const std::string& text) {
     lockOpenFile(fd, LOCK_EX);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !reserve(fd, st.st_size, text)) return false;
-    return writeAllAt(fd, text.data(), text.size(), 0) && ::fsync(fd) == 0 &&
-           ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
+    if (::fstat(fd, &st) != 0 || !reserve(fd, st.st_size, text)) return InPlace::Untouched;
+    const bool ok = writeAllAt(fd, text.data(), text.size(), 0) && ::fsync(fd) == 0 &&
+                    ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
+    return ok ? InPlace::Written : InPlace::Unknown;
 }
 
 bool folderRefuses(int error) { return error == EACCES || error == EPERM; }
@@ -158,10 +163,14 @@ private:
     int fd_;
 };
 
-ReplaceResult writtenInPlace(OpenTarget& target, const std::string& text) {
-    bool ok = writeInPlace(target.fd(), text);
-    ok = target.close() && ok;
-    return ok ? ReplaceResult::Replaced : ReplaceResult::Failed;
+InPlace writtenInPlace(OpenTarget& target, const std::string& text) {
+    InPlace written = writeInPlace(target.fd(), text);
+    if (!target.close() && written == InPlace::Written) written = InPlace::Unknown;
+    return written;
+}
+
+ReplaceResult resultOf(InPlace written) {
+    return written == InPlace::Written ? ReplaceResult::Replaced : ReplaceResult::Failed;
 }
 
 }  // namespace
@@ -188,7 +197,7 @@ ReplaceResult replaceFile(const std::string& native, const std::string& text) {
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT) return missingUnlessFolderExists(native);
-        if (open.fd() >= 0 && folderRefuses(error)) return writtenInPlace(open, text);
+        if (open.fd() >= 0 && folderRefuses(error)) return resultOf(writtenInPlace(open, text));
         return ReplaceResult::NotCreated;
     }
 
@@ -206,9 +215,12 @@ ReplaceResult replaceFile(const std::string& native, const std::string& text) {
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
-        ::unlink(temp.c_str());
-        if (open.fd() >= 0 && renameRefused(error)) return writtenInPlace(open, text);
-        return ReplaceResult::Failed;
+        const InPlace written =
+            open.fd() >= 0 && renameRefused(error) ? writtenInPlace(open, text) : InPlace::Untouched;
+        // The temporary file goes only once the target holds the new text or
+        // is known to hold the old one; otherwise it keeps the one whole text.
+        if (written != InPlace::Unknown) ::unlink(temp.c_str());
+        return resultOf(written);
     }
     syncFolder(folder);
     return ReplaceResult::Replaced;

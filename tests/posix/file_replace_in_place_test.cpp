@@ -4,6 +4,8 @@
 // refuses the temporary file for want of permission leads to it.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "common/json_file.h"
@@ -23,6 +26,24 @@
 using namespace paramtrans;
 using namespace testsupport;
 using namespace reliability;
+
+namespace {
+
+// The inode whose sync fails with an I/O error, armed in a child; every
+// other sync of this program is the real one.
+std::atomic<ino_t> gSyncFailsFor{0};
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    struct stat st {};
+    const ino_t failing = gSyncFailsFor.load();
+    if (failing != 0 && ::fstat(fd, &st) == 0 && st.st_ino == failing) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -139,6 +160,30 @@ TEST_F(InPlace, TemporaryFileRefusedForOtherReasonsIsNoReasonToWriteInPlace) {
     });
     if (inodes == 97) GTEST_SKIP() << "needs root and mounts of its own";
     EXPECT_EQ(inodes, 20);
+}
+
+// An in-place write that fails once the target began to change (its sync
+// fails after the new text went over the old) may have left parts of each:
+// the temporary file, which holds the whole new text, stays beside it.
+TEST_F(InPlace, FailureAfterTheTargetChangedKeepsTheTemporaryFile) {
+    writeFile("source.json", kOld);
+    writeFile("bound.json", "");
+    const int code = inChildWithOwnMounts([] {
+        if (::mount("source.json", "bound.json", nullptr, MS_BIND, nullptr) != 0) return 97;
+        struct stat st {};
+        if (::stat("bound.json", &st) != 0) return 96;
+        gSyncFailsFor = st.st_ino;
+        CaptureStdout out;
+        const bool saved = saveJsonFile("bound.json", kLarge);
+        gSyncFailsFor = 0;
+        if (saved) return 10;
+        for (const std::string& name : folderEntries(".")) {
+            if (name.rfind(".bound.json.tmp.", 0) == 0) return holds(name, kLargeText) ? 20 : 11;
+        }
+        return 12;
+    });
+    if (code == 97) GTEST_SKIP() << "needs root and mounts of its own";
+    EXPECT_EQ(code, 20) << "10: reported saved; 11: the temporary file lacks the new text; 12: no temporary file";
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 #   saves short with a target held open without sharing, and
 #   windows_replace_test.cpp fails the replace's calls as Windows documents
 #   (platform/windows/replace_calls.h);
+# - the in-place write under RLIMIT_FSIZE and RLIMIT_NOFILE, on full tmpfs
+#   mounts, through bind mounts and an interposed fsync
+#   (file_replace_in_place_test.cpp): windows_replace_test.cpp reaches the
+#   Windows in-place write through that seam;
 # - FIFOs, pipes without a reader (SIGPIPE), close-on-exec seen in /proc, and
 #   fdatasync seen through syscalls (station_log_posix_test.cpp,
 #   station_log_sync_test.cpp);

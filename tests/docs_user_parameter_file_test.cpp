@@ -206,7 +206,7 @@ void flatten(const Json& node, const std::string& path, Saved& out) {
         }
     } else if (node.is_array() && !node.empty() && (node[0].is_object() || node[0].is_null())) {
         for (std::size_t i = 0; i < node.size(); ++i) flatten(node[i], path + "[" + std::to_string(i) + "]", out);
-    } else if (!node.is_null()) {  // null: nothing set (a criterion whose lists are empty)
+    } else if (!node.is_null()) {  // null: nothing set (a document, a criterion whose lists are empty)
         out[path] = node.dump();
     }
 }
@@ -224,7 +224,7 @@ Saved savedAfter(Import import, const Json& user) {
     Saved saved;
     flatten(online, "", saved);
     Saved learnSaved;
-    if (!learnDocument.is_null()) flatten(learnDocument, "", learnSaved);  // null: nothing set
+    flatten(learnDocument, "", learnSaved);
     for (const auto& value : learnSaved) saved["learn:" + value.first] = value.second;
     return saved;
 }

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -231,11 +230,32 @@ Saved savedAfter(Import import, const Json& user) {
 
 std::vector<std::string> quotedTexts(const std::string& cell) {
     std::vector<std::string> texts;
-    const std::regex quoted("\"([^\"]*)\"");
-    for (auto m = std::sregex_iterator(cell.begin(), cell.end(), quoted); m != std::sregex_iterator(); ++m) {
-        texts.push_back((*m)[1]);
+    for (std::size_t open = cell.find('"'); open != std::string::npos; open = cell.find('"', open)) {
+        const std::size_t close = cell.find('"', open + 1);
+        if (close == std::string::npos) break;
+        texts.push_back(cell.substr(open + 1, close - open - 1));
+        open = close + 1;
     }
     return texts;
+}
+
+// The list indices of a key path: each "[digits]" as `index` makes of the
+// digits (an empty text drops the whole path).
+std::string withIndices(const std::string& key, const std::function<std::string(const std::string&)>& index) {
+    std::string out;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const std::size_t close = key[i] == '[' ? key.find(']', i) : std::string::npos;
+        const std::string digits = close == std::string::npos ? "" : key.substr(i + 1, close - i - 1);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+            out.push_back(key[i]);
+            continue;
+        }
+        const std::string replaced = index(digits);
+        if (replaced.empty()) return std::string();
+        out += replaced;
+        i = close;
+    }
+    return out;
 }
 
 Json range(double first, double second) {
@@ -393,18 +413,23 @@ TEST(UserParameterFilePage, NamesEveryKeyOfTheExamples) {
 // "Copper" writes the criterion of the rank "default" only, and rebuilds whole
 // lists: the page names a list element's keys as list[].key.
 TEST(UserParameterFilePage, NamesTheSettingsKeysOfEveryCopperParameter) {
-    const std::regex index("\\[[0-9]+\\]");
-    expectSettingsKeysMatchMapping("## The \"Copper\" layout", "Copper", importUserConfigV1,
-                                   [&](const std::string& key) { return std::regex_replace(key, index, "[]"); });
+    expectSettingsKeysMatchMapping(
+        "## The \"Copper\" layout", "Copper", importUserConfigV1,
+        [](const std::string& key) { return withIndices(key, [](const std::string&) { return std::string("[]"); }); });
 }
 
 // "Paper" writes the criterion of each item's rank, which the page names
 // <rank>, and of a list its first group; that the groups after it go is said
 // once, above the tables.
 TEST(UserParameterFilePage, NamesTheSettingsKeysOfEveryPaperParameter) {
-    const std::regex rank("\\.criterions\\.[^.\\[]+");
-    const std::regex laterGroup("\\[[1-9][0-9]*\\]");
-    expectSettingsKeysMatchMapping("## The \"Paper\" layout", "Paper", importUserConfigV2, [&](const std::string& key) {
-        return std::regex_search(key, laterGroup) ? std::string() : std::regex_replace(key, rank, ".criterions.<rank>");
+    expectSettingsKeysMatchMapping("## The \"Paper\" layout", "Paper", importUserConfigV2, [](const std::string& key) {
+        std::string out = withIndices(key, [](const std::string& i) { return i == "0" ? "[0]" : std::string(); });
+        const std::string criterions = ".criterions.";
+        const std::size_t at = out.find(criterions);
+        if (at != std::string::npos) {
+            const std::size_t name = at + criterions.size();
+            out.replace(name, out.find_first_of(".[", name) - name, "<rank>");
+        }
+        return out;
     });
 }

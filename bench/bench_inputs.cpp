@@ -107,9 +107,11 @@ Json readJson(const std::string& path) {
     return document;
 }
 
+// Without indentation: the largest user file (items:10000) is 27 MiB so, well
+// under the 64 MiB the call reads; an indent of four made it 89 MiB.
 void writeJson(const std::string& path, const Json& document) {
     std::ofstream out(path);
-    out << document.dump(4) << '\n';
+    out << document.dump() << '\n';
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 

@@ -146,7 +146,10 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.error_occurred) continue;
+            if (run.error_occurred) {
+                ++failed_;
+                continue;
+            }
             const std::string& name = run.run_name.function_name;
             const Times times{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
             if (run.run_type == Run::RT_Aggregate) {
@@ -171,7 +174,11 @@ public:
         return best;
     }
 
+    // Runs that ended in an error (a call that failed).
+    int failed() const { return failed_; }
+
 private:
+    int failed_ = 0;
     struct Times {
         double real;
         double cpu;
@@ -302,5 +309,10 @@ int main(int argc, char** argv) {
                  "one item per rank in every array of the user file)",
                  "ranks", ranks);
     benchmark::Shutdown();
+    // A benchmark that could not run fails the program, so that CI sees it.
+    if (reporter.failed() > 0) {
+        std::fprintf(stderr, "%d benchmark runs failed\n", reporter.failed());
+        return 1;
+    }
     return 0;
 }

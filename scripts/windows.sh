@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows DLL: installs what is missing, cross-builds the `windows` preset
-# with MinGW-w64 and runs its whole suite under Wine.
+# with MinGW-w64 and runs its whole suite under Wine, then builds the
+# `windows-release` preset, the files as they ship.
 # PARAMTRANS_LINUX_TOOL names the Linux tool for the same-bytes test; without
 # it the tool of an existing Linux build is used, or the default preset's is built.
 set -euo pipefail
@@ -46,3 +47,8 @@ trap 'wineserver -k || true' EXIT
 # which would wait for that output to close.
 wine wineboot --init
 ctest --preset windows -j "$jobs"
+
+# The files as they ship: Release, no debug information, the same exports.
+cmake --preset windows-release >/dev/null
+cmake --build --preset windows-release -j "$jobs"
+bash tests/windows/check_exports.sh "$(command -v x86_64-w64-mingw32-objdump)" build/windows-release/bin/paramtrans.dll

@@ -39,6 +39,8 @@ set(PARAMTRANS_HOST_ROOT "Z:")
 # ctest starts, and run in parallel.
 function(paramtrans_windows_tests target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  # dll_threads_test.cpp loads paramtrans.dll from beside the test program.
+  add_dependencies(${target} paramtrans)
 
   # The ANSI code page of a Chinese station, 936, where Wine can run so: the
   # Unix locale zh_CN.GB2312 (scripts/windows.sh generates it) sets it.

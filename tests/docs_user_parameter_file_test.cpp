@@ -15,8 +15,7 @@
 #include "common/json_file.h"
 #include "settings/inspect_document.h"
 #include "settings/learn_document.h"
-#include "transform/copper_mapping.h"
-#include "transform/paper_mapping.h"
+#include "transform/layout_mappings.h"
 #include "userconfig/user_config_v1.h"
 #include "userconfig/user_config_v2.h"
 

@@ -271,7 +271,7 @@ ReplaceResult replaceFile(const std::string& nativePath, const std::string& text
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool targetExists = attributes != INVALID_FILE_ATTRIBUTES;
     if (targetExists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ReplaceResult::NotCreated;
-    if (targetRefusesSave(target, attributes)) return ReplaceResult::Failed;
+    if (targetRefusesSave(target, attributes)) return ReplaceResult::NotCreated;
     const std::string body = withCrLf(text);
 
     std::wstring temp;

@@ -38,8 +38,12 @@ bool startsWith(const std::wstring& text, const wchar_t* prefix) {
     return text.compare(0, std::wcslen(prefix), prefix) == 0;
 }
 
-// The full form of a path, made absolute against the current folder.
+// The full form of a path, made absolute against the current folder. A
+// "\\?\" path is full already and left as it is: GetFullPathNameW would take
+// its "." and ".." as steps, where the read and the status query, as every
+// open, take them as names.
 std::wstring fullPath(const std::wstring& path) {
+    if (startsWith(path, L"\\\\?\\")) return path;
     const DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (n == 0) return path;
     std::wstring out(n, L'\0');

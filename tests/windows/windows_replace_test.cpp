@@ -118,6 +118,21 @@ TEST_F(WindowsReplace, EverySpellingOfAFolderLoadsAndSavesItsFiles) {
     }
 }
 
+// Behind "\\?\" a ".." is a name of its own, which no folder has: the load
+// finds nothing there, so the save must not land in the folder the ".." would
+// lead to where the path were parsed.
+TEST_F(WindowsReplace, AnUnparsedFolderIsSavedUnderTheNameItLoads) {
+    using namespace reliability;
+    writeFile("user.json", kUser);
+    makeDir("x");
+    makeSettingsFolder("L", fixture("settings/full_online.json"), fixture("settings/full_learn.json"));
+    const std::string folder = "\\\\?\\" + fullName(".") + "\\x\\..\\L";
+    EXPECT_FALSE(transParamsToSettings("user.json", folder.c_str(), folder.c_str()));
+    EXPECT_EQ(readFile(onlineIn("L")), fixture("settings/full_online.json"));
+    EXPECT_EQ(readFile(learnIn("L")), fixture("settings/full_learn.json"));
+    EXPECT_EQ(folderEntries("L"), (std::vector<std::string>{"PCBLearnSettings.json", "PCBOnlineSettings.json"}));
+}
+
 std::vector<std::wstring> movedNames;
 
 BOOL WINAPI recordingMove(LPCWSTR from, LPCWSTR to, DWORD flags) {

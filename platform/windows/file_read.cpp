@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/windows/replace_calls.h"
 #include "platform/windows/wide_text.h"
 
 namespace paramtrans {
@@ -9,9 +10,9 @@ namespace paramtrans {
 ReadResult readRegularFile(const std::string& nativePath, std::uint64_t maxBytes, std::string& text) {
     // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a pipe or a
     // device opens, and is refused by its type before anything is read.
-    const HANDLE h = ::CreateFileW(widePath(nativePath).c_str(), GENERIC_READ,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = replaceCalls().createFileForRead(openName(nativePath).c_str(), GENERIC_READ,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         // ERROR_INVALID_NAME: UTF-8 bytes the ANSI code page (GBK) cannot read

@@ -15,7 +15,7 @@
 namespace paramtrans {
 
 ReplaceCalls& replaceCalls() {
-    static ReplaceCalls calls{::MoveFileExW, ::SetEndOfFile};
+    static ReplaceCalls calls{::MoveFileExW, ::SetEndOfFile, ::CreateFileW};
     return calls;
 }
 
@@ -33,34 +33,6 @@ std::string withCrLf(const std::string& text) {
 }
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool startsWith(const std::wstring& text, const wchar_t* prefix) {
-    return text.compare(0, std::wcslen(prefix), prefix) == 0;
-}
-
-// The full form of a path, made absolute against the current folder. A
-// "\\?\" path is full already and left as it is: GetFullPathNameW would take
-// its "." and ".." as steps, where the read and the status query, as every
-// open, take them as names.
-std::wstring fullPath(const std::wstring& path) {
-    if (startsWith(path, L"\\\\?\\")) return path;
-    const DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return path;
-    std::wstring out(n, L'\0');
-    const DWORD used = ::GetFullPathNameW(path.c_str(), n, &out[0], nullptr);
-    if (used == 0 || used >= n) return path;
-    out.resize(used);
-    return out;
-}
-
-// A full path in the form that Windows does not parse and so does not hold to
-// MAX_PATH: the temporary file's name is 18 characters longer than the target's.
-std::wstring unparsedForm(const std::wstring& full) {
-    if (startsWith(full, L"\\\\?\\") || startsWith(full, L"\\\\.\\")) return full;
-    if (startsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
-    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
-    return full;
-}
 
 // A symbolic link is replaced through: the file at the end of its chain is the
 // target. A dangling link cannot be followed here, so the link itself is replaced.
@@ -271,7 +243,7 @@ ReplaceResult inPlaceResult(InPlace written, ReplaceResult untouched) {
 ReplaceResult replaceFile(const std::string& nativePath, const std::string& text) {
     if (nativePath.empty() || isSeparator(nativePath.back())) return ReplaceResult::NotCreated;
     const std::wstring named = widePath(nativePath);
-    const std::wstring target = unparsedForm(fullPath(followLinks(named)));
+    const std::wstring target = unparsedForm(fullPath(followLinks(openName(nativePath))));
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool targetExists = attributes != INVALID_FILE_ATTRIBUTES;
     if (targetExists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ReplaceResult::NotCreated;

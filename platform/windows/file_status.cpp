@@ -9,7 +9,7 @@
 namespace paramtrans {
 namespace {
 
-DWORD attributes(const std::string& nativePath) { return ::GetFileAttributesW(widePath(nativePath).c_str()); }
+DWORD attributes(const std::string& nativePath) { return ::GetFileAttributesW(openName(nativePath).c_str()); }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ bool isDirectory(const std::string& nativePath) {
 
 std::int64_t lastWriteTime(const std::string& nativePath) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(widePath(nativePath).c_str(), GetFileExInfoStandard, &data)) {
+    if (!::GetFileAttributesExW(openName(nativePath).c_str(), GetFileExInfoStandard, &data)) {
         throw std::runtime_error("last_write_time: " + errorText(::GetLastError()) + ": \"" + nativePath + "\"");
     }
     // 100-nanosecond ticks since 1601; whole seconds since 1970, rounded down.

@@ -1,5 +1,7 @@
 #include "platform/windows/wide_text.h"
 
+#include <cwchar>
+
 #include <windows.h>
 
 namespace paramtrans {
@@ -15,6 +17,38 @@ std::wstring toWide(const std::string& text, unsigned codePage) {
 }
 
 std::wstring widePath(const std::string& nativePath) { return toWide(nativePath, CP_ACP); }
+
+namespace {
+
+bool startsWith(const std::wstring& text, const wchar_t* prefix) {
+    return text.compare(0, std::wcslen(prefix), prefix) == 0;
+}
+
+}  // namespace
+
+// A "\\?\" path is full already: GetFullPathNameW would take its "." and ".."
+// as steps, where every open takes them as names.
+std::wstring fullPath(const std::wstring& path) {
+    if (startsWith(path, L"\\\\?\\")) return path;
+    const DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return path;
+    std::wstring out(n, L'\0');
+    const DWORD used = ::GetFullPathNameW(path.c_str(), n, &out[0], nullptr);
+    if (used == 0 || used >= n) return path;
+    out.resize(used);
+    return out;
+}
+
+// The replace needs it below MAX_PATH too: the temporary file's name is 18
+// characters longer than the target's.
+std::wstring unparsedForm(const std::wstring& full) {
+    if (startsWith(full, L"\\\\?\\") || startsWith(full, L"\\\\.\\")) return full;
+    if (startsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+    return full;
+}
+
+std::wstring openName(const std::string& nativePath) { return unparsedForm(fullPath(widePath(nativePath))); }
 
 std::string errorText(unsigned long code) {
     char* buffer = nullptr;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cwchar>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,6 +158,37 @@ TEST_F(WindowsReplace, ALongTargetIsReplacedUnderUnparsedNames) {
     EXPECT_EQ(readBytes(target), "{}\r\n");
     ASSERT_EQ(movedNames.size(), 2u);
     for (const std::wstring& name : movedNames) EXPECT_EQ(name.rfind(L"\\\\?\\", 0), 0u);
+}
+
+// CreateFileW as Windows gives it to a process that is not long-path aware:
+// a name Windows parses is refused when its full path has MAX_PATH characters
+// or more.
+HANDLE WINAPI openHeldToMaxPath(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                DWORD disposition, DWORD flags, HANDLE templateFile) {
+    if (std::wcsncmp(name, L"\\\\?\\", 4) != 0 && ::GetFullPathNameW(name, 0, nullptr, nullptr) > MAX_PATH) {
+        ::SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    return ::CreateFileW(name, access, share, security, disposition, flags, templateFile);
+}
+
+// Settings files whose full paths are past MAX_PATH: the load reads the files
+// the replace writes, so the station's settings are loaded and saved with the
+// user's change, never replaced by defaults.
+TEST_F(WindowsReplace, SettingsPastMaxPathAreLoadedAsTheyAreSaved) {
+    using namespace reliability;
+    writeFile("user.json", kUser);
+    const std::string folder = std::string(230, 'f') + "\\L";
+    makeDir(std::string(230, 'f'));
+    makeSettingsFolder(folder, fixture("settings/full_online.json"), fixture("settings/full_learn.json"));
+    ASSERT_GE(fullName(".").size() + 1 + onlineIn(folder).size(), static_cast<std::size_t>(MAX_PATH));
+    Json online = copperWithoutEntries(fullOnline());
+    online["Summerize"]["distance"] = 0.25;  // 250 um
+    CallsRedirected redirected;
+    replaceCalls().createFileForRead = openHeldToMaxPath;
+    EXPECT_TRUE(transParamsToSettings("user.json", folder.c_str(), folder.c_str()));
+    EXPECT_EQ(readFile(onlineIn(folder)), savedText(online));
+    EXPECT_EQ(readFile(learnIn(folder)), savedText(fullLearn()));
 }
 
 // ---------------------------------------------------------------------------

@@ -66,7 +66,8 @@ enum class ReplaceResult {
 //   it, as the one whole copy of the new text (Failed).
 // - Windows: wait briefly for a temporary file that another program (a virus
 //   scanner) holds without delete sharing before the rename, then fail; that
-//   is no refusal of the target's.
+//   is no refusal of the target's. A temporary file still held then cannot be
+//   removed and stays.
 // A hard link of the target keeps the old text: the replacement is a new file.
 // A process killed between create and rename leaves the temporary file
 // (".<name>.tmp." and a random suffix: six letters or digits on POSIX, where

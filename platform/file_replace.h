@@ -68,7 +68,8 @@ enum class ReplaceResult {
 //   scanner) holds without delete sharing before the rename, then fail; that
 //   is no refusal of the target's. A temporary file still held then cannot be
 //   removed and stays.
-// A hard link of the target keeps the old text: the replacement is a new file.
+// A hard link of the target keeps the old text: the replacement is a new file
+// (one written in place is the same file, and the link gets the new text).
 // A process killed between create and rename leaves the temporary file
 // (".<name>.tmp." and a random suffix: six letters or digits on POSIX, where
 // the dot hides it, twelve hex digits on Windows) behind; the target itself

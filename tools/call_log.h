@@ -1,6 +1,7 @@
 // The log lines of one call, told apart from every other writer's: the tool
-// locks the log for the time of its call, so that its runs in one folder take
-// turns, and finds the file the same and only grown after the call.
+// holds a lock for the time of its call (log_handle.h says on what), so that
+// its runs in one folder take turns, and finds the log the same file and only
+// grown after the call.
 #pragma once
 
 #include <cstdint>

@@ -32,8 +32,11 @@ public:
     bool readable() const { return readable_; }
 
     // Waits for the lock on the log that other runs of the tool take too
-    // (advisory: the library's own writes are never held up). False, with the
-    // reason in `why`, where the file system has no such lock.
+    // (advisory: the library's own writes are never held up). POSIX locks the
+    // log's folder, never the log: the call may load the log itself, through
+    // a link or as its user file, and its load's shared lock on the file would
+    // wait for this one for ever. False, with the reason in `why`, where the
+    // file system has no such lock.
     bool lock(std::string& why);
 
     bool identity(FileIdentity& out) const;
@@ -46,6 +49,8 @@ public:
 private:
     std::intptr_t handle_ = -1;
     bool readable_ = false;
+    std::string folder_;               // POSIX: the log's folder, and
+    std::intptr_t folderHandle_ = -1;  // the descriptor that holds its lock
 };
 
 // The identity of the file the name stands for now; false when there is none.

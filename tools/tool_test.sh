@@ -246,6 +246,20 @@ closed_ok output
 rc=$?
 closed_ok error
 
+# The log the tool holds, read by the call as the user file or through a
+# settings link: the call's load never waits for the tool's own lock.
+fresh ownlog
+"$tool" copper.json settings out >/dev/null
+mkdir linked
+ln -s ../DebugMessage/Velmora.log linked/PCBOnlineSettings.json
+cp settings/PCBLearnSettings.json linked/
+for args in "DebugMessage/Velmora.log settings out" "copper.json linked out"; do
+    # shellcheck disable=SC2086
+    timeout 120 "$tool" $args >/dev/null 2>&1
+    rc=$?
+    [ "$rc" -ne 124 ] || { echo "FAIL: paramtrans $args waited for its own lock on the log"; fail=1; }
+done
+
 # Permissions: as a user other than root, who may be refused.
 if [ "$(id -u)" = 0 ]; then
     if command -v setpriv >/dev/null; then

@@ -1,6 +1,8 @@
 #include "log_handle.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -25,6 +27,16 @@ int makeParentFolders(const std::string& file) {
         if (::mkdir(file.substr(0, pos).c_str(), 0777) != 0 && errno != EEXIST) failure = errno;
     }
     return failure;
+}
+
+// The folder the log lies in once its links are followed, so that runs whose
+// names lead to one log by different ways lock the same folder.
+std::string folderOf(const std::string& path) {
+    char resolved[PATH_MAX];
+    const std::string file = ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : file.substr(0, slash);
 }
 
 }  // namespace
@@ -53,13 +65,20 @@ bool LogHandle::open(const std::string& path, std::string& why) {
         return false;
     }
     handle_ = fd;
+    folder_ = folderOf(path);
     return true;
 }
 
 bool LogHandle::lock(std::string& why) {
+    const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+    if (folder < 0) {
+        why = reason(errno);
+        return false;
+    }
+    folderHandle_ = folder;
     int result;
     do {
-        result = ::flock(static_cast<int>(handle_), LOCK_EX);
+        result = ::flock(folder, LOCK_EX);
     } while (result != 0 && errno == EINTR);
     if (result != 0) why = reason(errno);
     return result == 0;
@@ -104,8 +123,10 @@ bool LogHandle::read(std::uint64_t offset, std::uint64_t count, std::string& out
 }
 
 void LogHandle::close() {
-    if (handle_ >= 0) ::close(static_cast<int>(handle_));  // the lock goes with it
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+    if (folderHandle_ >= 0) ::close(static_cast<int>(folderHandle_));  // the lock goes with it
     handle_ = -1;
+    folderHandle_ = -1;
 }
 
 bool pathIdentity(const std::string& path, FileIdentity& out) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/windows/handle_io.h"
+
 #include "platform/windows/replace_calls.h"
 #include "platform/windows/wide_text.h"
 
@@ -28,7 +30,7 @@ ReadResult readRegularFile(const std::string& nativePath, std::uint64_t maxBytes
     // it exclusively, so a load never reads its half-written text. Where the
     // file system has no locks the file is read all the same.
     OVERLAPPED whole{};
-    const bool locked = regular && ::LockFileEx(h, 0, 0, MAXDWORD, MAXDWORD, &whole);
+    const bool locked = regular && ::LockFileEx(h, 0, 0, kLockedBytesLow, kLockedBytesHigh, &whole);
     if (regular && ::GetFileSizeEx(h, &size)) {
         result = static_cast<std::uint64_t>(size.QuadPart) > maxBytes ? ReadResult::TooLarge : ReadResult::Read;
     }

@@ -214,7 +214,7 @@ InPlace writeInPlace(const std::wstring& target, const std::string& body) {
     OVERLAPPED whole{};
     LARGE_INTEGER old{};
     if (::GetFileType(h) != FILE_TYPE_DISK ||
-        !::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+        !::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, kLockedBytesLow, kLockedBytesHigh, &whole)) {
         ::CloseHandle(h);
         return InPlace::Untouched;
     }
@@ -228,7 +228,7 @@ InPlace writeInPlace(const std::wstring& target, const std::string& body) {
             result = InPlace::Written;
         }
     }
-    ::UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &whole);
+    ::UnlockFileEx(h, 0, kLockedBytesLow, kLockedBytesHigh, &whole);
     if (!::CloseHandle(h) && result == InPlace::Written) result = InPlace::Unknown;
     return result;
 }

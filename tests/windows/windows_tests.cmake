@@ -61,6 +61,12 @@ function(paramtrans_windows_tests target)
     ENVIRONMENT "WINEDEBUG=-all;WINEPREFIX=${PARAMTRANS_WINEPREFIX}"
     SKIP_REGULAR_EXPRESSION "SKIPPED:")
 
+  # A call that loads the log its tool holds locked ends.
+  add_test(NAME windows.tool_own_log
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/tool_own_log.sh $<TARGET_FILE:paramtrans_tool> ${PROJECT_SOURCE_DIR})
+  set_tests_properties(windows.tool_own_log PROPERTIES
+    ENVIRONMENT "WINEDEBUG=-all;WINEPREFIX=${PARAMTRANS_WINEPREFIX}")
+
   # The Windows tool and the Linux tool save the same documents and log the same lines.
   if(PARAMTRANS_LINUX_TOOL)
     add_test(NAME windows.same_bytes_as_linux

@@ -31,7 +31,8 @@ DWORD makeParentFolders(const std::string& file) {
 }
 
 // Windows locks are mandatory: the tool locks one byte far past any log's end,
-// so the library's appends are never refused.
+// so the library's appends are never refused, and past the 2^62 bytes the
+// library's own file locks cover, so a call that loads the log ends.
 OVERLAPPED lockPlace() {
     OVERLAPPED place{};
     place.Offset = 0xFFFFFFFEu;
